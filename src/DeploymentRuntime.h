@@ -1,0 +1,21 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdio>
+
+// The command line: log redirection, the self-test tour and its speed.
+struct DeploymentOptions {
+    bool testmode = false;
+    bool windowed = false;
+    bool smoke = false;
+    double speed = 1.0;
+
+    // 0 to go on, 2 to stop with that exit status.
+    int parse(int argc, char* argv[], bool instrument);
+    static FILE* reopen(const char* name, const char* mode, FILE* stream);
+    static void log(void* userdata, int category, SDL_LogPriority priority,
+                    const char* message);
+};
+
+extern DeploymentOptions deploymentOptions;

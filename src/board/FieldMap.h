@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Field.h"
+
+// The rectangular grid of cells. Cell (x, y) lives at position y * width + x.
+// Calls outside the contract throw std::invalid_argument or std::out_of_range with
+// fixed messages; the game never catches them because it never makes such calls.
+class FieldMap {
+  public:
+    FieldMap();
+    FieldMap(int width, int height);
+    FieldMap(const FieldMap&) = delete;
+    FieldMap& operator=(const FieldMap&) = delete;
+    virtual ~FieldMap();
+
+    Field& map(int x, int y);
+    Field& operator[](int pos);
+    int getWidth() const { return mWidth; }
+    int getHeight() const { return mHeight; }
+    void show();
+
+    int calcBombs(int x, int y);
+    void randomizeFieldsValue(int max_bombs);
+    void randomizeFieldsValue(int max_bombs, int safe_x, int safe_y, int safe_radius);
+    int getStateValue(int value, int state);
+    void setStateByValue(int value, int state);
+    int getMarks();
+    void recursiveOpen(int x, int y);
+    void openField(int x, int y);
+    bool chordField(int x, int y);
+
+    // Redraws layouts until the logic-only checker clears the board from the first cell.
+    bool randomizeSolvableFields(int first_x, int first_y, int max_bombs, int max_attempts,
+                                 int safe_radius);
+
+  protected:
+    int mWidth;
+    int mHeight;
+    Field* mFields;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <SDL.h>
+
+constexpr int TOUCH_BAR_HEIGHT = 44;
+constexpr int HEADER_HEIGHT = 56;
+constexpr int CELL_SIZE = 20;
+
+extern SDL_Texture* tNumbers[10];
+extern SDL_Point tNumbers_rec[10];
+extern SDL_Texture* tQuestion;
+
+// Screen layout and primitives.
+int ViewHeight();
+void DrawFilledRectColor(int x, int y, int width, int height);
+void DrawRectColor(int x, int y, int width, int height);
+void DrawLineColor(int x1, int y1, int x2, int y2);
+void DrawBevel(int x, int y, int width, int height, bool raised);
+void DrawLcdDigit(int x, int y, int digit);
+void DrawLcdNumber(int x, int y, int value);
+SDL_Rect GetSmileyRect();
+void DrawSmiley();
+void DrawHeader();
+
+// Board, touch bar and glyphs.
+SDL_Point getsize(SDL_Texture* texture);
+void CreateTextureNumbers();
+void DrawField(int x, int y, int state, int value);
+SDL_Rect GetModeRect(bool mark);
+void DrawTouchBar();
+void RefreshMap(bool hint);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <SDL.h>
+
+// Keyboard: true when the key asks the program to quit.
+bool ProcessKey(const SDL_KeyboardEvent& event);
+
+// Mouse and touch.
+void ProcessMouseButton(const SDL_MouseButtonEvent& event);
+void ProcessMouseClick(int x, int y, int button);
+bool Contains(const SDL_Rect& rect, int x, int y);
+void ProcessTouch(const SDL_TouchFingerEvent& event);
+void ApplyTouch();
+void ResetTouch();
