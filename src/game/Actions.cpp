@@ -1,0 +1,122 @@
+#include "Actions.h"
+
+#include "App.h"
+#include "Assets.h"
+#include "Drawing.h"
+#include "FieldMap.h"
+#include "GameState.h"
+#include "Settings.h"
+#include "Title.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace {
+
+constexpr int SOLVABLE_ATTEMPTS = 5000;
+constexpr int SAFE_RADIUS = 1;
+
+// Effects take the first free channel; channel 0 is reserved for the music, and an empty
+// slot or a closed mixer simply plays nothing.
+void PlaySound(int slot) {
+    if (mUseSound) {
+        Mix_PlayChannelTimed(-1, mSoundNum[slot], 0, -1);
+    }
+}
+
+// Placement may take thousands of rounds on this thread; show the board and the notice first.
+void PresentBeforePlacement() {
+    SDL_SetRenderDrawColor(globalRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(globalRenderer);
+    RefreshMap(false);
+    SDL_RenderPresent(globalRenderer);
+}
+
+} // namespace
+
+bool InitializeMap(int x, int y) {
+    if (mMapInitialized) {
+        return true;
+    }
+    mGenerating = true;
+    UpdateWindowTitle();
+    PresentBeforePlacement();
+    bool placed = true;
+    if (mNoGuess) {
+        placed = mMap->randomizeSolvableFields(x, y, BombCount(), SOLVABLE_ATTEMPTS, SAFE_RADIUS);
+    } else {
+        mMap->randomizeFieldsValue(BombCount(), x, y, SAFE_RADIUS);
+    }
+    mGenerating = false;
+    UpdateWindowTitle();
+    if (!placed) {
+        LogMessage(LOG_ERROR, "Unable to generate a logically solvable map");
+        return false;
+    }
+    mMapInitialized = true;
+    // The clock starts after placement, so a long generation costs the player nothing.
+    mGameStartTicks = SDL_GetTicks();
+    return true;
+}
+
+void OpenAt(int x, int y) {
+    if (mMap->map(x, y).getState() == FIELD_STATE_OPEN) {
+        if (mMap->chordField(x, y)) {
+            FinishLoss();
+        }
+    } else if (mMap->map(x, y).getMark() == FIELD_MARK_NONE && InitializeMap(x, y)) {
+        // Placement rewrote the board; look at the cell afresh.
+        if (mMap->map(x, y).getValue() == FIELD_VALUE_BOMB) {
+            FinishLoss();
+        } else {
+            PlaySound(SOUND_CLICK);
+            mMap->openField(x, y);
+        }
+    }
+    CheckWin();
+}
+
+void ToggleMarkAt(int x, int y) {
+    Field& cell = mMap->map(x, y);
+    if (cell.getState() != FIELD_STATE_CLOSED) {
+        return;
+    }
+    int next = FIELD_MARK_NONE;
+    if (cell.getMark() == FIELD_MARK_NONE) {
+        next = FIELD_MARK_FLAG;
+    } else if (cell.getMark() == FIELD_MARK_FLAG && mQuestionMarks) {
+        next = FIELD_MARK_QUESTION;
+    }
+    cell.setMark(next);
+    if (next == FIELD_MARK_FLAG) {
+        PlaySound(SOUND_FLAG);
+    }
+}
+
+void CheckWin() {
+    if (mGameLost || !mMapInitialized ||
+        mMap->getStateValue(-1, FIELD_STATE_OPEN) != MapWidth() * MapHeight() - BombCount()) {
+        return;
+    }
+    // Opening the mines also makes every later call see a full board, so a win counts once.
+    mMap->setStateByValue(FIELD_VALUE_BOMB, FIELD_STATE_OPEN);
+    mGameOver = true;
+    mGameWon = true;
+    mGameEndTicks = SDL_GetTicks();
+    const int seconds = GetElapsedSeconds();
+    int& best = mBestTimes[mDifficulty];
+    // 0 means no record yet; an equal time is not a new one.
+    if (best == 0 || seconds < best) {
+        best = seconds;
+        SaveSettings();
+    }
+    UpdateWindowTitle();
+}
+
+void FinishLoss() {
+    PlaySound(SOUND_BOMB);
+    mMap->setStateByValue(FIELD_VALUE_BOMB, FIELD_STATE_OPEN);
+    mGameOver = true;
+    mGameLost = true;
+    mGameEndTicks = SDL_GetTicks();
+}

@@ -1,0 +1,228 @@
+#include "App.h"
+
+#include "Assets.h"
+#include "DeploymentRuntime.h"
+#include "Drawing.h"
+#include "FieldMap.h"
+#include "GameState.h"
+#include "Input.h"
+#include "Settings.h"
+#include "Title.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <initializer_list>
+
+SDL_Window* globalWindow = nullptr;
+SDL_Renderer* globalRenderer = nullptr;
+
+void LogMessage(int level, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    SDL_LogMessageV(SDL_LOG_CATEGORY_APPLICATION,
+                    level == LOG_ERROR ? SDL_LOG_PRIORITY_ERROR : SDL_LOG_PRIORITY_INFO, format,
+                    args);
+    va_end(args);
+}
+
+namespace {
+
+bool StartVideo() {
+    // Touches and clicks are handled apart; SDL must not translate one into the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+        std::fprintf(stderr, "Unable to initialize SDL: %s\n", SDL_GetError());
+        return false;
+    }
+    LogMessage(LOG_INFO, "Creating window");
+    globalWindow =
+        SDL_CreateWindow("Tessark", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 600, 656, 0);
+    return globalWindow != nullptr;
+}
+
+void LoadOptions() {
+    mUseSound = true;
+    mUseMusic = false;
+    mNoGuess = true;
+    mQuestionMarks = true;
+    LoadSettings();
+    // Every run starts silent, whatever was saved; only the music key starts the track.
+    mUseMusic = false;
+}
+
+bool CreateRenderer() {
+    LogMessage(LOG_INFO, "Creating global display");
+    LogMessage(LOG_INFO, "Creating global renderer");
+    globalRenderer = SDL_CreateRenderer(globalWindow, -1, SDL_RENDERER_ACCELERATED);
+    if (!globalRenderer) {
+        std::fprintf(stderr, "Unable to create renderer: %s\n", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void StartAudio() {
+    StartAudioSubsystem();
+    mGameOver = false;
+    mGameStartTicks = 0;
+    mGameEndTicks = 0;
+    OpenMixerAndLoadSounds();
+}
+
+bool LoadGraphics() {
+    if (!LoadImages() || !OpenFont()) {
+        return false;
+    }
+    CreateTextureNumbers();
+    return true;
+}
+
+void CreateFirstBoard() {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    const Difficulty& preset = mDifficulties[mDifficulty];
+    mMap = new FieldMap(preset.width, preset.height);
+    mGameLost = false;
+    mMapInitialized = false;
+}
+
+void FitWindowToBoard() {
+    const int width = MapWidth() * CELL_SIZE;
+    const int height = ViewHeight();
+    SDL_SetWindowSize(globalWindow, width, height);
+    if (mWindowX != SDL_WINDOWPOS_UNDEFINED && mWindowY != SDL_WINDOWPOS_UNDEFINED) {
+        SDL_SetWindowPosition(globalWindow, mWindowX, mWindowY);
+    }
+    SDL_RenderSetLogicalSize(globalRenderer, width, height);
+    LogMessage(LOG_INFO, "Resizing map to %d/%d", width, height);
+}
+
+// True when the frame should end the loop.
+bool DispatchEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        return true;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            ResetTouch();
+        }
+        return false;
+    case SDL_KEYDOWN:
+        return ProcessKey(event.key);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        ProcessMouseButton(event.button);
+        return false;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+        ProcessTouch(event.tfinger);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void ReleaseGraphicsAndSounds() {
+    for (int i = 0; i < SOUND_SLOTS; ++i) {
+        if (tNumbers[i]) {
+            SDL_DestroyTexture(tNumbers[i]);
+            tNumbers[i] = nullptr;
+        }
+        Mix_FreeChunk(mSoundNum[i]);
+        mSoundNum[i] = nullptr;
+    }
+    for (SDL_Texture** texture : {&tBomb, &tFlag, &tCross, &tQuestion}) {
+        if (*texture) {
+            SDL_DestroyTexture(*texture);
+            *texture = nullptr;
+        }
+    }
+    if (fh) {
+        TTF_CloseFont(fh);
+        fh = nullptr;
+    }
+    TTF_Quit();
+}
+
+} // namespace
+
+int Init() {
+    if (!StartVideo()) {
+        return 1;
+    }
+    LoadOptions();
+    if (!CreateRenderer()) {
+        return 1;
+    }
+    StartAudio();
+    if (!LoadGraphics()) {
+        return 1;
+    }
+    CreateFirstBoard();
+    FitWindowToBoard();
+    RefreshMap(false);
+    UpdateWindowTitle();
+    return 0;
+}
+
+bool LoopFrame() {
+    bool quit = false;
+    SDL_Event event;
+    // A quit request does not stop the draining: the rest of the frame's events still count.
+    while (SDL_PollEvent(&event)) {
+        quit = DispatchEvent(event) || quit;
+    }
+    SDL_SetRenderDrawColor(globalRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(globalRenderer);
+    RefreshMap(mGameOver);
+    SDL_RenderPresent(globalRenderer);
+    return quit;
+}
+
+int Loop() {
+    while (!LoopFrame()) {
+        SDL_Delay(50);
+    }
+    return 0;
+}
+
+// Also runs after a failed Init, so every step tolerates what was never created.
+int End() {
+    SaveSettings();
+    delete mMap;
+    mMap = nullptr;
+    ReleaseGraphicsAndSounds();
+    Mix_CloseAudio();
+    if (globalRenderer) {
+        SDL_DestroyRenderer(globalRenderer);
+        globalRenderer = nullptr;
+    }
+    if (globalWindow) {
+        SDL_DestroyWindow(globalWindow);
+        globalWindow = nullptr;
+    }
+    SDL_Quit();
+    return 0;
+}
+
+int SDL_main(int argc, char* argv[]) {
+    if (deploymentOptions.parse(argc, argv, false) != 0) {
+        return 2;
+    }
+    LogMessage(LOG_INFO, "Starting tessark");
+    if (Init() != 0) {
+        End();
+        return 1;
+    }
+    bool passed = true;
+    if (deploymentOptions.testmode) {
+        passed = RunTestTour();
+    } else {
+        Loop();
+    }
+    End();
+    return passed ? 0 : 1;
+}

@@ -1,17 +1,21 @@
 #pragma once
 
-#include <SDL.h>
+#include <SDL_rect.h>
+#include <SDL_render.h>
 
-constexpr int TOUCH_BAR_HEIGHT = 44;
+// The logical view, top to bottom: header, board (one square per cell), touch bar.
 constexpr int HEADER_HEIGHT = 56;
 constexpr int CELL_SIZE = 20;
+constexpr int TOUCH_BAR_HEIGHT = 44;
 
 extern SDL_Texture* tNumbers[10];
 extern SDL_Point tNumbers_rec[10];
 extern SDL_Texture* tQuestion;
 
-// Screen layout and primitives.
+// Screen layout and primitives. The primitives draw in the renderer's current colour,
+// which SetDrawColor sets (every colour of the game is opaque).
 int ViewHeight();
+void SetDrawColor(SDL_Color colour);
 void DrawFilledRectColor(int x, int y, int width, int height);
 void DrawRectColor(int x, int y, int width, int height);
 void DrawLineColor(int x1, int y1, int x2, int y2);

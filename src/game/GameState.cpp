@@ -1,0 +1,109 @@
+#include "GameState.h"
+
+#include "App.h"
+#include "Drawing.h"
+#include "FieldMap.h"
+#include "Settings.h"
+#include "Title.h"
+
+#include <SDL.h>
+
+// --- per run: presets, options, records, input modes, where the settings live --------
+Difficulty mDifficulties[DIFFICULTY_COUNT] = {
+    {"Beginner", 9, 9, 10},
+    {"Intermediate", 16, 16, 40},
+    {"Expert", 30, 16, 99},
+    {"Custom", 20, 20, 60},
+};
+int mDifficulty = 0;
+int mBestTimes[DIFFICULTY_COUNT] = {0, 0, 0, 0};
+bool mNoGuess = false;
+bool mQuestionMarks = false;
+bool mUseSound = false;
+bool mUseMusic = false;
+bool mKeyboardActive = false;
+bool mFlagMode = false;
+std::string mSettingsPath;
+int mWindowX = SDL_WINDOWPOS_UNDEFINED;
+int mWindowY = SDL_WINDOWPOS_UNDEFINED;
+
+// --- per board: replaced by SelectDifficulty ----------------------------------------
+FieldMap* mMap = nullptr;
+int mCursorX = 0;
+int mCursorY = 0;
+
+// --- per game: cleared by ResetGame -------------------------------------------------
+bool mGameOver = false;
+bool mGameWon = false;
+bool mGameLost = false;
+bool mMapInitialized = false;
+Uint32 mGameStartTicks = 0;
+Uint32 mGameEndTicks = 0;
+bool mFacePressed = false;
+bool mTouchPending = false;
+
+// --- per placement: true only while InitializeMap places the mines ------------------
+bool mGenerating = false;
+
+// --- per touch: the fingers on the screen and where the last one went down ----------
+std::set<std::pair<Sint64, Sint64>> mFingers;
+int mTouchX = 0;
+int mTouchY = 0;
+
+int MapWidth() {
+    return mMap != nullptr ? mMap->getWidth() : mDifficulties[mDifficulty].width;
+}
+
+int MapHeight() {
+    return mMap != nullptr ? mMap->getHeight() : mDifficulties[mDifficulty].height;
+}
+
+int BombCount() {
+    return mDifficulties[mDifficulty].bombs;
+}
+
+void SelectDifficulty(int difficulty) {
+    if (difficulty < 0 || difficulty >= DIFFICULTY_COUNT) {
+        return;
+    }
+    mDifficulty = difficulty;
+    Difficulty& preset = mDifficulties[difficulty];
+    // A shrunken Custom board may no longer hold its mines; the lowered count is kept.
+    const int maximum = preset.width * preset.height - SAFE_CELLS;
+    if (maximum < preset.bombs) {
+        preset.bombs = maximum;
+    }
+    delete mMap;
+    mMap = new FieldMap(preset.width, preset.height);
+    mCursorX = 0;
+    mCursorY = 0;
+    const int width = MapWidth() * CELL_SIZE;
+    const int height = ViewHeight();
+    SDL_SetWindowSize(globalWindow, width, height);
+    SDL_RenderSetLogicalSize(globalRenderer, width, height);
+    ResetGame();
+    SaveSettings();
+}
+
+void ResetGame() {
+    mGameOver = false;
+    mGameWon = false;
+    mGameLost = false;
+    mMapInitialized = false;
+    mGameStartTicks = 0;
+    mGameEndTicks = 0;
+    mFacePressed = false;
+    mTouchPending = false;
+    // The mines come at the first uncovering; until then the board is empty.
+    mMap->randomizeFieldsValue(0);
+    UpdateWindowTitle();
+}
+
+int GetElapsedSeconds() {
+    if (!mMapInitialized) {
+        return 0;
+    }
+    const Uint32 end = mGameEndTicks != 0 ? mGameEndTicks : SDL_GetTicks();
+    // Unsigned on purpose: the difference stays right across the 49-day tick wrap.
+    return static_cast<int>((end - mGameStartTicks) / 1000u);
+}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <SDL.h>
+#include <SDL_stdinc.h>
 
 #include <set>
 #include <string>
@@ -16,40 +16,50 @@ struct Difficulty {
     int bombs;
 };
 
+constexpr int DIFFICULTY_COUNT = 4;
 constexpr int DIFFICULTY_CUSTOM = 3;
 
-// --- per run: options, presets, records, where the settings live -------------------
-extern Difficulty mDifficulties[4];
+// The Custom board's limits. Every board keeps room for the mine-free 3 x 3 square around
+// the first uncovered cell, so a board holds at most cells - SAFE_CELLS mines.
+constexpr int CUSTOM_MIN_SIDE = 5;
+constexpr int CUSTOM_MAX_WIDTH = 40;
+constexpr int CUSTOM_MAX_HEIGHT = 30;
+constexpr int SAFE_CELLS = 9;
+
+// --- per run: presets, options, records, input modes, where the settings live --------
+extern Difficulty mDifficulties[DIFFICULTY_COUNT];
 extern int mDifficulty;
-extern int mBestTimes[4];
+extern int mBestTimes[DIFFICULTY_COUNT];
 extern bool mNoGuess;
 extern bool mQuestionMarks;
 extern bool mUseSound;
 extern bool mUseMusic;
+extern bool mKeyboardActive;
+extern bool mFlagMode;
 extern std::string mSettingsPath;
 extern int mWindowX;
 extern int mWindowY;
 
-// --- per board: the board itself and the input modes that outlive a game ------------
+// --- per board: replaced by SelectDifficulty ----------------------------------------
 extern FieldMap* mMap;
 extern int mCursorX;
 extern int mCursorY;
-extern bool mKeyboardActive;
-extern bool mFlagMode;
 
-// --- per game: cleared by ResetGame --------------------------------------------------
+// --- per game: cleared by ResetGame -------------------------------------------------
 extern bool mGameOver;
 extern bool mGameWon;
 extern bool mGameLost;
 extern bool mMapInitialized;
-extern bool mGenerating;
 extern Uint32 mGameStartTicks;
 extern Uint32 mGameEndTicks;
 extern bool mFacePressed;
-
-// --- per touch: cleared by ResetTouch ------------------------------------------------
-extern std::set<std::pair<Sint64, Sint64>> mFingers;
 extern bool mTouchPending;
+
+// --- per placement: true only while InitializeMap places the mines ------------------
+extern bool mGenerating;
+
+// --- per touch: the fingers on the screen and where the last one went down ----------
+extern std::set<std::pair<Sint64, Sint64>> mFingers;
 extern int mTouchX;
 extern int mTouchY;
 

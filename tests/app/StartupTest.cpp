@@ -1,0 +1,92 @@
+#include "App.h"
+#include "Assets.h"
+#include "GameState.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// Start-up in this process, headless, with a preference folder of its own.
+class Startup : public ::testing::Test {
+  protected:
+    void SetUp() override { setenv("XDG_DATA_HOME", home.path().c_str(), 1); }
+    std::string SettingsFile() const { return home / "olvendor/tessark/settings.ini"; }
+
+    TempDir home;
+};
+
+void Push(SDL_EventType type, SDL_Keycode key = SDLK_UNKNOWN) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+TEST_F(Startup, QuitEndsTheLoopAndEndReleasesEverything) {
+    ASSERT_EQ(Init(), 0);
+    Push(SDL_QUIT);
+    EXPECT_EQ(Loop(), 0);
+    EXPECT_EQ(End(), 0);
+    EXPECT_EQ(globalWindow, nullptr);
+    EXPECT_EQ(globalRenderer, nullptr);
+    EXPECT_EQ(mMap, nullptr);
+    EXPECT_EQ(fh, nullptr);
+    EXPECT_EQ(tBomb, nullptr);
+    EXPECT_EQ(mSoundNum[SOUND_THEME], nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+}
+
+TEST_F(Startup, EventsAfterAQuitInTheSameFrameAreStillHandled) {
+    ASSERT_EQ(Init(), 0);
+    Push(SDL_QUIT);
+    Push(SDL_KEYDOWN, SDLK_2);
+    EXPECT_TRUE(LoopFrame());
+    EXPECT_EQ(mDifficulty, 1);
+    EXPECT_EQ(MapWidth(), 16);
+    End();
+}
+
+struct AudioCase {
+    const char* driver;
+    bool available;
+    const char* titleEnd;
+};
+
+TEST_F(Startup, StartsWithOrWithoutAudioAndSaysSoInTheTitle) {
+    const AudioCase cases[] = {
+        {"dummy", true, "S sound: on, M music: off]"},
+        {"bogus", false, "S sound: unavailable, M music: unavailable]"},
+    };
+    for (const AudioCase& audio : cases) {
+        SCOPED_TRACE(audio.driver);
+        setenv("SDL_AUDIODRIVER", audio.driver, 1);
+        ASSERT_EQ(Init(), 0);
+        EXPECT_EQ(mAudioAvailable, audio.available);
+        const std::string title = SDL_GetWindowTitle(globalWindow);
+        const std::string end = audio.titleEnd;
+        EXPECT_EQ(title.substr(title.size() - std::min(title.size(), end.size())), end);
+        End();
+    }
+}
+
+TEST_F(Startup, SavedSettingsShapeTheStartButTheMusicStaysOff) {
+    std::filesystem::create_directories(home / "olvendor/tessark");
+    WriteFile(SettingsFile(), "music 1\nwindow 40 50\ndifficulty 2\nbest2 75\n");
+    ASSERT_EQ(Init(), 0);
+    EXPECT_FALSE(mUseMusic);
+    EXPECT_EQ(MapWidth(), 30);
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(globalWindow, &x, &y);
+    EXPECT_EQ(x, 40);
+    EXPECT_EQ(y, 50);
+    End();
+    EXPECT_EQ(ReadFile(SettingsFile()), "difficulty 2\nsound 1\nmusic 0\nno_guess 1\n"
+                                        "question_marks 1\nwindow 40 50\ncustom 20 20 60\n"
+                                        "best0 0\nbest1 0\nbest2 75\nbest3 0\n");
+}
+
+} // namespace

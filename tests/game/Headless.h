@@ -1,0 +1,34 @@
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// The real game, brought up once per test binary with Init() under the headless drivers and
+// with its settings in a fresh temporary folder; End() runs when the binary finishes.
+
+// Back to a known state before each test: Beginner, fresh game, default options (no-guess
+// off so placement is plain), no records, no fingers, no music, a fixed random seed.
+void ResetToDefaults();
+
+// A running game on the current board with mines exactly at the given cells: every other
+// cell closed with its count, the clock started.
+using Cells = std::vector<std::pair<int, int>>;
+void BuildBoard(const Cells& mines);
+
+// The settings file of this binary's temporary folder.
+bool SettingsFileExists();
+void RemoveSettingsFile();
+
+// What the start-up found: with the dummy audio driver the mixer opens.
+bool AudioOpenedAtStart();
+
+SDL_KeyboardEvent KeyPress(SDL_Keycode key, Uint16 mod = KMOD_NONE, Uint8 repeat = 0);
+
+class GameTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ResetToDefaults(); }
+};

@@ -1,0 +1,327 @@
+#include "Headless.h"
+
+#include "Actions.h"
+#include "Drawing.h"
+#include "FieldMap.h"
+#include "GameState.h"
+#include "Input.h"
+
+#include <SDL_mixer.h>
+
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// Beginner, 180 x 280: board from y = 56, touch bar buttons at (56, 242) and (92, 242), face at
+// (71, 9) 38 x 38. Cell (4, 4) spans x 80 to 99 and y 136 to 155.
+struct Target {
+    int x, y;
+};
+constexpr Target CELL = {4, 4};
+constexpr Target CHORDED = {2, 2};
+
+struct Outcome {
+    bool flagMode, running, over, keyboardActive, facePressed;
+    int state, mark;
+    std::size_t fingers;
+
+    auto tie() const {
+        return std::tie(flagMode, running, over, keyboardActive, facePressed, state, mark, fingers);
+    }
+    bool operator==(const Outcome& other) const { return tie() == other.tie(); }
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+    return out << "flagMode " << o.flagMode << " running " << o.running << " over " << o.over
+               << " keyboard " << o.keyboardActive << " face " << o.facePressed << " cell "
+               << o.state << "/" << o.mark << " fingers " << o.fingers;
+}
+
+Outcome Take(Target cell) {
+    const Field& f = mMap->map(cell.x, cell.y);
+    return {mFlagMode,    mMapInitialized, mGameOver,   mKeyboardActive,
+            mFacePressed, f.getState(),    f.getMark(), mFingers.size()};
+}
+
+// A running game: mines at (0, 0) and (8, 8), the 1 at (1, 1) uncovered, keyboard cursor shown.
+void Board() {
+    BuildBoard({{0, 0}, {8, 8}});
+    mMap->map(1, 1).setState(FIELD_STATE_OPEN);
+    mKeyboardActive = true;
+}
+void FlagMode() {
+    Board();
+    mFlagMode = true;
+}
+void Over() {
+    Board();
+    FinishLoss();
+}
+void FlagOnMine() {
+    FlagMode();
+    mMap->map(0, 0).setMark(FIELD_MARK_FLAG);
+}
+void FlagOnCell() {
+    Board();
+    mMap->map(CELL.x, CELL.y).setMark(FIELD_MARK_FLAG);
+}
+void NoQuestionMarks() {
+    FlagOnCell();
+    mQuestionMarks = false;
+}
+
+using Change = std::function<void(Outcome&)>;
+
+void Nothing(Outcome&) {}
+void Hidden(Outcome& o) {
+    o.keyboardActive = false;
+}
+void Opened(Outcome& o) {
+    o.keyboardActive = false;
+    o.state = FIELD_STATE_OPEN;
+}
+Change Marked(int mark) {
+    return [=](Outcome& o) {
+        o.keyboardActive = false;
+        o.mark = mark;
+    };
+}
+Change Mode(bool flag) {
+    return [=](Outcome& o) { o.flagMode = flag; };
+}
+void Fresh(Outcome& o) {
+    o.running = false;
+    o.over = false;
+    o.state = FIELD_STATE_CLOSED;
+    o.mark = FIELD_MARK_NONE;
+}
+
+struct Click {
+    const char* name;
+    void (*arrange)();
+    int x, y, button;
+    Target target;
+    Change change;
+};
+
+std::ostream& operator<<(std::ostream& out, const Click& c) {
+    return out << c.name;
+}
+
+const Click CLICKS[] = {
+    {"uncover button", FlagMode, 60, 250, SDL_BUTTON_LEFT, CELL, Mode(false)},
+    {"flag button after a loss", Over, 123, 273, SDL_BUTTON_LEFT, CELL, Mode(true)},
+    {"flag button, right click", Board, 100, 250, SDL_BUTTON_RIGHT, CELL, Hidden},
+    {"face after a loss", Over, 90, 28, SDL_BUTTON_LEFT, CELL, Fresh},
+    {"face, right click", Board, 90, 28, SDL_BUTTON_RIGHT, CELL, Nothing},
+    {"header beside the face", Board, 20, 20, SDL_BUTTON_LEFT, CELL, Nothing},
+    {"touch bar beside the buttons", Board, 10, 250, SDL_BUTTON_LEFT, CELL, Hidden},
+    {"touch bar after a loss", Over, 10, 250, SDL_BUTTON_LEFT, CELL, Nothing},
+    {"left of the view", Board, -1, 100, SDL_BUTTON_LEFT, CELL, Nothing},
+    {"closed cell", Board, 85, 141, SDL_BUTTON_LEFT, CELL, Opened},
+    {"closed cell, last pixel", Board, 99, 155, SDL_BUTTON_LEFT, CELL, Opened},
+    {"closed cell in flag mode", FlagMode, 85, 141, SDL_BUTTON_LEFT, CELL, Marked(FIELD_MARK_FLAG)},
+    {"open number in flag mode chords", FlagOnMine, 25, 81, SDL_BUTTON_LEFT, CHORDED, Opened},
+    {"right button", Board, 85, 141, SDL_BUTTON_RIGHT, CELL, Marked(FIELD_MARK_FLAG)},
+    {"middle button on a flag", FlagOnCell, 85, 141, SDL_BUTTON_MIDDLE, CELL,
+     Marked(FIELD_MARK_QUESTION)},
+    {"middle button, question marks off", NoQuestionMarks, 85, 141, SDL_BUTTON_MIDDLE, CELL,
+     Hidden},
+    {"another button", Board, 85, 141, SDL_BUTTON_X1, CELL, Hidden},
+    {"cell after a loss", Over, 85, 141, SDL_BUTTON_LEFT, CELL, Nothing},
+};
+
+class ClickTest : public GameTest, public ::testing::WithParamInterface<Click> {};
+
+TEST_P(ClickTest, ActsOnWhatIsUnderThePointer) {
+    const Click& c = GetParam();
+    c.arrange();
+    Outcome expected = Take(c.target);
+    c.change(expected);
+    ProcessMouseClick(c.x, c.y, c.button);
+    EXPECT_EQ(Take(c.target), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mouse, ClickTest, ::testing::ValuesIn(CLICKS));
+
+TEST_F(GameTest, MiddleButtonTogglesQuestionMarksSilently) {
+    Board();
+    mMap->map(CELL.x, CELL.y).setMark(FIELD_MARK_QUESTION);
+    ProcessMouseClick(85, 141, SDL_BUTTON_MIDDLE);
+    EXPECT_EQ(mMap->map(CELL.x, CELL.y).getMark(), FIELD_MARK_NONE);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+struct Button {
+    const char* name;
+    Uint32 type;
+    Uint32 which;
+    Uint8 button;
+    bool pressedBefore;
+    bool pressedAfter;
+    bool opens;
+};
+
+std::ostream& operator<<(std::ostream& out, const Button& b) {
+    return out << b.name;
+}
+
+class ButtonTest : public GameTest, public ::testing::WithParamInterface<Button> {};
+
+TEST_P(ButtonTest, PressesTheFaceAndActsOnRelease) {
+    const Button& b = GetParam();
+    Board();
+    mFacePressed = b.pressedBefore;
+    SDL_MouseButtonEvent event = {};
+    event.type = b.type;
+    event.which = b.which;
+    event.button = b.button;
+    event.x = 85;
+    event.y = 141;
+    ProcessMouseButton(event);
+    EXPECT_EQ(mFacePressed, b.pressedAfter);
+    EXPECT_EQ(mMap->map(CELL.x, CELL.y).getState() == FIELD_STATE_OPEN, b.opens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mouse, ButtonTest,
+    ::testing::Values(
+        Button{"left press", SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_LEFT, false, true, false},
+        Button{"right press", SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_RIGHT, false, false, false},
+        Button{"left release", SDL_MOUSEBUTTONUP, 0, SDL_BUTTON_LEFT, true, false, true},
+        Button{"touch-made press", SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, SDL_BUTTON_LEFT, false,
+               false, false},
+        Button{"touch-made release", SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID, SDL_BUTTON_LEFT, true,
+               true, false}));
+
+// One finger event in logical pixels; FOCUS_LOST stands for the frame loop's ResetTouch.
+constexpr Uint32 FOCUS_LOST = 0;
+struct Finger {
+    Uint32 type;
+    SDL_FingerID finger;
+    int x, y;
+};
+
+void Send(const Finger& f) {
+    if (f.type == FOCUS_LOST) {
+        ResetTouch();
+        return;
+    }
+    SDL_TouchFingerEvent event = {};
+    event.type = f.type;
+    event.touchId = 7;
+    event.fingerId = f.finger;
+    // The middle of the logical pixel, as a fraction of the view.
+    event.x = (static_cast<float>(f.x) + 0.5f) / static_cast<float>(MapWidth() * CELL_SIZE);
+    event.y = (static_cast<float>(f.y) + 0.5f) / static_cast<float>(ViewHeight());
+    ProcessTouch(event);
+}
+
+Finger Down(int x, int y, SDL_FingerID finger = 1) {
+    return {SDL_FINGERDOWN, finger, x, y};
+}
+Finger Move(int x, int y, SDL_FingerID finger = 1) {
+    return {SDL_FINGERMOTION, finger, x, y};
+}
+Finger Up(int x, int y, SDL_FingerID finger = 1) {
+    return {SDL_FINGERUP, finger, x, y};
+}
+const Finger FOCUS_LOSS = {FOCUS_LOST, 0, 0, 0};
+
+struct Touch {
+    const char* name;
+    void (*arrange)();
+    std::vector<Finger> events;
+    Change change;
+};
+
+std::ostream& operator<<(std::ostream& out, const Touch& t) {
+    return out << t.name;
+}
+
+void Held(Outcome& o) {
+    o.facePressed = true;
+    o.fingers = 1;
+}
+
+const Touch TOUCHES[] = {
+    {"tap", Board, {Down(85, 141), Up(85, 141)}, Opened},
+    {"8 px within the cell", Board, {Down(81, 137), Move(89, 145), Up(89, 145)}, Opened},
+    {"9 px within the cell", Board, {Down(81, 137), Up(90, 137)}, Nothing},
+    {"9 px down within the cell", Board, {Down(81, 137), Move(81, 146), Up(81, 140)}, Nothing},
+    {"3 px across the cell border", Board, {Down(98, 141), Up(101, 141)}, Nothing},
+    {"away and back", Board, {Down(85, 141), Move(95, 141), Move(85, 141), Up(85, 141)}, Nothing},
+    {"finger held", Board, {Down(85, 141)}, Held},
+    {"two fingers", Board, {Down(85, 141), Down(25, 141, 2), Up(85, 141), Up(25, 141, 2)}, Nothing},
+    {"focus lost before the lift", Board, {Down(85, 141), FOCUS_LOSS, Up(85, 141)}, Nothing},
+    {"lift of an unknown finger", Board, {Up(85, 141)}, Nothing},
+    {"in flag mode", FlagMode, {Down(85, 141), Up(85, 141)}, Marked(FIELD_MARK_FLAG)},
+    {"cell after a loss", Over, {Down(85, 141), Up(85, 141)}, Nothing},
+    {"face, drifting 5 px off it", Over, {Down(105, 28), Move(110, 28), Up(110, 28)}, Fresh},
+    {"flag button", Board, {Down(100, 250), Move(93, 257), Up(93, 257)}, Mode(true)},
+    {"touch bar beside the buttons", Board, {Down(10, 250), Up(10, 250)}, Hidden},
+};
+
+class TouchTest : public GameTest, public ::testing::WithParamInterface<Touch> {};
+
+TEST_P(TouchTest, ActsOnASingleSteadyTap) {
+    const Touch& t = GetParam();
+    t.arrange();
+    Outcome expected = Take(CELL);
+    t.change(expected);
+    for (const Finger& f : t.events) {
+        Send(f);
+    }
+    EXPECT_EQ(Take(CELL), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fingers, TouchTest, ::testing::ValuesIn(TOUCHES));
+
+TEST_F(GameTest, PositionsFarOutsideTheViewDoNothing) {
+    Board();
+    Outcome expected = Take(CELL);
+    expected.keyboardActive = false;
+    const int extremes[] = {INT_MIN, -1, INT_MAX};
+    for (const int x : extremes) {
+        for (const int y : extremes) {
+            for (const int button : {0, 1, 2, 3, 255}) {
+                ProcessMouseClick(x, y, button);
+            }
+        }
+    }
+    const float odd[] = {NAN, INFINITY, -INFINITY, 1e30f, -1e30f};
+    for (const float v : odd) {
+        for (const Uint32 type : {SDL_FINGERDOWN, SDL_FINGERMOTION, SDL_FINGERUP}) {
+            SDL_TouchFingerEvent event = {};
+            event.type = type;
+            event.fingerId = 3;
+            event.x = v;
+            event.y = 0.5f;
+            ProcessTouch(event);
+            event.x = 0.5f;
+            event.y = v;
+            ProcessTouch(event);
+        }
+    }
+    EXPECT_EQ(Take(CELL), expected);
+    EXPECT_EQ(mMap->getStateValue(-1, FIELD_STATE_OPEN), 1);
+}
+
+TEST(ContainsTest, HalfOpenRectangle) {
+    const SDL_Rect rect = {10, 20, 5, 6};
+    const struct {
+        int x, y;
+        bool inside;
+    } cases[] = {{10, 20, true},  {14, 25, true}, {15, 20, false},
+                 {10, 26, false}, {9, 22, false}, {12, 19, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Contains(rect, c.x, c.y), c.inside) << c.x << "," << c.y;
+    }
+}
+
+} // namespace
