@@ -1,0 +1,219 @@
+#include "BoardSupport.h"
+#include "FieldMap.h"
+#include "NoGuessChecker.h"
+#include "ReferenceChecker.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+struct Example {
+    const char* name;
+    int width;
+    int height;
+    std::vector<Cell> mines;
+    Cell first;
+    bool solvable;
+};
+
+TEST(NoGuessChecker, WorkedExamples) {
+    const Example examples[] = {
+        {"no mines", 5, 4, {}, {2, 1}, true},
+        // (0, 2) and (0, 0) follow from {(0,0),(0,1)} and {(0,1),(0,2)} inside {(0,0),(0,1),(0,2)}.
+        {"subset rule", 4, 3, {{0, 1}}, {3, 0}, true},
+        // The first cell's 3 proves three mines; the total then clears the cells behind them.
+        {"global rule", 3, 3, {{1, 0}, {0, 1}, {1, 1}}, {0, 0}, true},
+        // Two equal constraints, one mine for two cells: a guess.
+        {"needs a guess", 4, 2, {{0, 0}}, {2, 0}, false},
+        {"first cell is a mine", 3, 3, {{1, 1}}, {1, 1}, false},
+        {"one column", 1, 6, {{0, 5}}, {0, 0}, true},
+        {"one row", 7, 1, {{0, 0}, {6, 0}}, {3, 0}, true},
+        {"all but the first cell mined",
+         3,
+         3,
+         {{1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}},
+         {0, 0},
+         true},
+    };
+    for (const Example& e : examples) {
+        SCOPED_TRACE(e.name);
+        FieldMap map(e.width, e.height);
+        layMines(map, e.mines);
+        const auto before = snapshot(map);
+        const int bombs = static_cast<int>(e.mines.size());
+        EXPECT_EQ(checkSolvable(map, e.first.x, e.first.y, bombs), e.solvable);
+        EXPECT_EQ(referenceCanSolve(map, e.first.x, e.first.y, bombs), e.solvable);
+        EXPECT_EQ(snapshot(map), before); // the checker only reads the board
+    }
+}
+
+TEST(NoGuessGenerator, RefusedArgumentsLeaveBoardAndRandomSequenceAlone) {
+    const struct {
+        const char* name;
+        int x, y, bombs, attempts;
+    } cases[] = {
+        {"x < 0", -1, 0, 5, 10},         {"x = width", 6, 0, 5, 10},
+        {"y < 0", 0, -1, 5, 10},         {"y = height", 0, 5, 5, 10},
+        {"no attempts", 2, 2, 5, 0},     {"negative attempts", 2, 2, 5, -3},
+        {"mines = cells", 2, 2, 30, 10}, {"mines > cells", 2, 2, 31, 10},
+        {"mines = -2", 2, 2, -2, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldMap map(6, 5);
+        map.randomizeFieldsValue(3);
+        map.map(1, 1).setMark(FIELD_MARK_FLAG);
+        map.map(4, 4).setState(FIELD_STATE_OPEN);
+        const auto before = snapshot(map);
+        std::srand(3);
+        const int firstDraw = std::rand();
+        std::srand(3);
+        EXPECT_FALSE(map.randomizeSolvableFields(c.x, c.y, c.bombs, c.attempts, 1));
+        EXPECT_EQ(snapshot(map), before);
+        EXPECT_EQ(std::rand(), firstDraw);
+    }
+}
+
+TEST(NoGuessGenerator, DefaultAndZeroMineCounts) {
+    FieldMap map(10, 10);
+    ASSERT_TRUE(map.randomizeSolvableFields(5, 5, -1, 5000, 1));
+    EXPECT_EQ(map.getStateValue(FIELD_VALUE_BOMB, -1), 20);
+
+    map.map(0, 0).setMark(FIELD_MARK_FLAG);
+    std::srand(9);
+    const int firstDraw = std::rand();
+    std::srand(9);
+    ASSERT_TRUE(map.randomizeSolvableFields(0, 0, 0, 1, 1));
+    EXPECT_EQ(std::rand(), firstDraw);
+    FieldMap fresh(10, 10);
+    EXPECT_EQ(snapshot(map), snapshot(fresh));
+}
+
+TEST(NoGuessGenerator, ExhaustedAttemptsLeaveAClearedBoard) {
+    // Outside the zone only (0, 0) and (0, 1) remain: one mine between them is always a guess.
+    FieldMap map(4, 2);
+    map.map(3, 1).setMark(FIELD_MARK_QUESTION);
+    std::srand(21);
+    EXPECT_FALSE(map.randomizeSolvableFields(2, 0, 1, 3, 1));
+    const int nextDraw = std::rand();
+    FieldMap fresh(4, 2);
+    EXPECT_EQ(snapshot(map), snapshot(fresh));
+
+    std::srand(21);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        fresh.randomizeFieldsValue(1, 2, 0, 1);
+    }
+    EXPECT_EQ(std::rand(), nextDraw); // exactly three placements were drawn
+}
+
+TEST(NoGuessGenerator, TooManyMinesForTheZoneThrowsFromThePlacement) {
+    FieldMap map(3, 3);
+    map.map(2, 2).setMark(FIELD_MARK_FLAG);
+    const auto before = snapshot(map);
+    EXPECT_THROW(map.randomizeSolvableFields(1, 1, 1, 10, 1), std::invalid_argument);
+    EXPECT_EQ(snapshot(map), before);
+}
+
+TEST(NoGuessGenerator, AcceptedBoardsAreCompleteAndClearableByTheThreeRules) {
+    // The four presets; the crowded Custom boards rarely succeed and are covered by the
+    // equivalence tests below.
+    for (const BoardSize& board : presetBoards()) {
+        const int cx = board.width / 2;
+        const int cy = board.height / 2;
+        for (unsigned seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE(std::string(board.name) + " seed " + std::to_string(seed));
+            FieldMap map(board.width, board.height);
+            std::srand(seed);
+            if (!map.randomizeSolvableFields(cx, cy, board.bombs, 5000, 1)) {
+                EXPECT_EQ(map.getStateValue(0, FIELD_STATE_CLOSED), board.width * board.height);
+                continue;
+            }
+            EXPECT_EQ(map.getStateValue(FIELD_VALUE_BOMB, -1), board.bombs);
+            EXPECT_EQ(map.getStateValue(-1, FIELD_STATE_CLOSED), board.width * board.height);
+            EXPECT_EQ(map.getMarks(), 0);
+            for (int y = 0; y < board.height; ++y) {
+                for (int x = 0; x < board.width; ++x) {
+                    const int value = map.map(x, y).getValue();
+                    if (std::abs(x - cx) <= 1 && std::abs(y - cy) <= 1) {
+                        EXPECT_NE(value, FIELD_VALUE_BOMB);
+                    }
+                    if (value != FIELD_VALUE_BOMB) {
+                        EXPECT_EQ(value, map.calcBombs(x, y));
+                    }
+                }
+            }
+            EXPECT_TRUE(referenceCanSolve(map, cx, cy, board.bombs));
+        }
+    }
+}
+
+TEST(NoGuessEquivalence, CheckerMatchesThePlainRulesOnPlacedLayouts) {
+    for (const BoardSize& board : benchBoards()) {
+        SCOPED_TRACE(board.name);
+        const int cx = board.width / 2;
+        const int cy = board.height / 2;
+        FieldMap map(board.width, board.height);
+        std::srand(77);
+        for (int layout = 0; layout < 600; ++layout) {
+            map.randomizeFieldsValue(board.bombs, cx, cy, 1);
+            const bool fast = checkSolvable(map, cx, cy, board.bombs);
+            ASSERT_EQ(fast, referenceCanSolve(map, cx, cy, board.bombs)) << "layout " << layout;
+        }
+    }
+}
+
+// Odd shapes, every density, every zone radius and first cells anywhere, mines included.
+TEST(NoGuessEquivalence, CheckerMatchesThePlainRulesOnSmallBoards) {
+    // The widest shapes need several machine words per row of cells.
+    const Cell shapes[] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {2, 7},  {3, 3},
+                           {4, 4}, {5, 3}, {6, 6}, {8, 5}, {61, 3}, {130, 4}};
+    std::mt19937 pick(2024);
+    for (const Cell& shape : shapes) {
+        FieldMap map(shape.x, shape.y);
+        for (int round = 0; round < 400; ++round) {
+            const int x = static_cast<int>(pick() % shape.x);
+            const int y = static_cast<int>(pick() % shape.y);
+            const int radius = static_cast<int>(pick() % 4) - 1;
+            int zone = 0;
+            for (int pos = 0; pos < shape.x * shape.y; ++pos) {
+                zone += radius >= 0 && std::abs(pos % shape.x - x) <= radius &&
+                        std::abs(pos / shape.x - y) <= radius;
+            }
+            const int bombs = static_cast<int>(pick() % (shape.x * shape.y - zone + 1));
+            std::srand(round);
+            map.randomizeFieldsValue(bombs, x, y, radius);
+            ASSERT_EQ(checkSolvable(map, x, y, bombs), referenceCanSolve(map, x, y, bombs))
+                << shape.x << "x" << shape.y << " round " << round;
+        }
+    }
+}
+
+// 300 attempts rather than the game's 5000 keep the crowded boards, which rarely succeed, quick;
+// every attempt is compared all the same.
+TEST(NoGuessEquivalence, GeneratorMatchesTheReferenceBoardAndDraws) {
+    for (const BoardSize& board : benchBoards()) {
+        const int cx = board.width / 2;
+        const int cy = board.height / 2;
+        for (unsigned seed = 100; seed < 110; ++seed) {
+            SCOPED_TRACE(std::string(board.name) + " seed " + std::to_string(seed));
+            FieldMap fast(board.width, board.height);
+            std::srand(seed);
+            const bool fastResult = fast.randomizeSolvableFields(cx, cy, board.bombs, 300, 1);
+            const int fastNext = std::rand();
+
+            FieldMap plain(board.width, board.height);
+            std::srand(seed);
+            const bool plainResult = referenceRandomizeSolvable(plain, cx, cy, board.bombs, 300, 1);
+            EXPECT_EQ(fastResult, plainResult);
+            EXPECT_EQ(std::rand(), fastNext);
+            EXPECT_EQ(snapshot(fast), snapshot(plain));
+        }
+    }
+}
+
+} // namespace
