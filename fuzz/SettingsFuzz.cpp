@@ -59,7 +59,7 @@ void ResetToDefaults() {
     mQuestionMarks = true;
     mWindowX = SDL_WINDOWPOS_UNDEFINED;
     mWindowY = SDL_WINDOWPOS_UNDEFINED;
-    mDifficulties[DIFFICULTY_CUSTOM] = Difficulty{"Custom", 20, 20, 60};
+    mDifficulties[DIFFICULTY_CUSTOM] = CUSTOM_DEFAULT;
     std::fill(std::begin(mBestTimes), std::end(mBestTimes), 0);
 }
 

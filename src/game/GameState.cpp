@@ -13,7 +13,7 @@ Difficulty mDifficulties[DIFFICULTY_COUNT] = {
     {"Beginner", 9, 9, 10},
     {"Intermediate", 16, 16, 40},
     {"Expert", 30, 16, 99},
-    {"Custom", 20, 20, 60},
+    CUSTOM_DEFAULT,
 };
 int mDifficulty = 0;
 int mBestTimes[DIFFICULTY_COUNT] = {0, 0, 0, 0};

@@ -25,6 +25,8 @@ constexpr int CUSTOM_MIN_SIDE = 5;
 constexpr int CUSTOM_MAX_WIDTH = 40;
 constexpr int CUSTOM_MAX_HEIGHT = 30;
 constexpr int SAFE_CELLS = 9;
+// The Custom board at first, and whenever a stored one breaks the limits.
+constexpr Difficulty CUSTOM_DEFAULT = {"Custom", 20, 20, 60};
 
 // --- per run: presets, options, records, input modes, where the settings live --------
 extern Difficulty mDifficulties[DIFFICULTY_COUNT];

@@ -125,7 +125,7 @@ void ValidateSettings() {
                       custom.bombs >= 1 &&
                       custom.bombs <= custom.width * custom.height - SAFE_CELLS;
     if (!fits) {
-        custom = Difficulty{"Custom", 20, 20, 60};
+        custom = CUSTOM_DEFAULT;
     }
 }
 

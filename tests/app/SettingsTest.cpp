@@ -57,7 +57,7 @@ void SetDefaults() {
     mQuestionMarks = true;
     mWindowX = SDL_WINDOWPOS_UNDEFINED;
     mWindowY = SDL_WINDOWPOS_UNDEFINED;
-    mDifficulties[DIFFICULTY_CUSTOM] = {"Custom", 20, 20, 60};
+    mDifficulties[DIFFICULTY_CUSTOM] = CUSTOM_DEFAULT;
     std::fill(mBestTimes, mBestTimes + DIFFICULTY_COUNT, 0);
 }
 

@@ -46,7 +46,7 @@ const ::testing::Environment* const environment =
 } // namespace
 
 void ResetToDefaults() {
-    mDifficulties[DIFFICULTY_CUSTOM] = {"Custom", 20, 20, 60};
+    mDifficulties[DIFFICULTY_CUSTOM] = CUSTOM_DEFAULT;
     for (int& best : mBestTimes) {
         best = 0;
     }
