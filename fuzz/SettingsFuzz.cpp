@@ -4,6 +4,7 @@
 
 #include "GameState.h"
 #include "Settings.h"
+#include "SettingsDefaults.h"
 
 #include <SDL_video.h>
 
@@ -48,19 +49,6 @@ Stored Capture() {
             custom.height,
             custom.bombs,
             {mBestTimes[0], mBestTimes[1], mBestTimes[2], mBestTimes[3]}};
-}
-
-// The state Init has when it loads the file: its option defaults and a fresh preset table.
-void ResetToDefaults() {
-    mDifficulty = 0;
-    mUseSound = true;
-    mUseMusic = false;
-    mNoGuess = true;
-    mQuestionMarks = true;
-    mWindowX = SDL_WINDOWPOS_UNDEFINED;
-    mWindowY = SDL_WINDOWPOS_UNDEFINED;
-    mDifficulties[DIFFICULTY_CUSTOM] = CUSTOM_DEFAULT;
-    std::fill(std::begin(mBestTimes), std::end(mBestTimes), 0);
 }
 
 void Require(bool condition, const char* what) {
@@ -145,7 +133,7 @@ std::string Save() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ResetToDefaults();
+    SetSettingsDefaults();
     std::istringstream file(std::string(reinterpret_cast<const char*>(data), size));
     ReadSettings(file);
     ValidateSettings();
@@ -155,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckWellFormed(saved);
 
     // The saved file, read into a fresh game, gives back exactly what was saved.
-    ResetToDefaults();
+    SetSettingsDefaults();
     std::istringstream again(saved);
     ReadSettings(again);
     ValidateSettings();

@@ -1,6 +1,7 @@
 #include "Settings.h"
 #include "DeploymentRuntime.h"
 #include "GameState.h"
+#include "SettingsDefaults.h"
 #include "TempDir.h"
 
 #include <SDL.h>
@@ -46,19 +47,6 @@ std::ostream& operator<<(std::ostream& out, const Stored& s) {
                << s.windowX << ' ' << s.windowY << " custom " << s.custom[0] << ' ' << s.custom[1]
                << ' ' << s.custom[2] << " best " << s.best[0] << ' ' << s.best[1] << ' '
                << s.best[2] << ' ' << s.best[3];
-}
-
-// The game's variables as Init leaves them before the settings are loaded.
-void SetDefaults() {
-    mDifficulty = 0;
-    mUseSound = true;
-    mUseMusic = false;
-    mNoGuess = true;
-    mQuestionMarks = true;
-    mWindowX = SDL_WINDOWPOS_UNDEFINED;
-    mWindowY = SDL_WINDOWPOS_UNDEFINED;
-    mDifficulties[DIFFICULTY_CUSTOM] = CUSTOM_DEFAULT;
-    std::fill(mBestTimes, mBestTimes + DIFFICULTY_COUNT, 0);
 }
 
 Stored Current() {
@@ -134,7 +122,7 @@ const ReadCase kReads[] = {
 TEST(Settings, ReadingAndValidationFollowEveryRule) {
     for (const ReadCase& read : kReads) {
         SCOPED_TRACE(read.text);
-        SetDefaults();
+        SetSettingsDefaults();
         std::istringstream in(read.text);
         ReadSettings(in);
         ValidateSettings();
@@ -146,7 +134,7 @@ TEST(Settings, ReadingAndValidationFollowEveryRule) {
 }
 
 TEST(Settings, WritesTheElevenLines) {
-    SetDefaults();
+    SetSettingsDefaults();
     mDifficulty = 1;
     mQuestionMarks = false;
     mWindowX = 100;
@@ -165,7 +153,7 @@ class SettingsFile : public ::testing::Test {
         setenv("XDG_DATA_HOME", home.path().c_str(), 1);
         deploymentOptions.testmode = false;
         mSettingsPath.clear();
-        SetDefaults();
+        SetSettingsDefaults();
     }
     std::string Folder() const { return home / "olvendor/tessark"; }
     std::string Path() const { return Folder() + "/settings.ini"; }
@@ -191,7 +179,7 @@ TEST_F(SettingsFile, ASaveIsReadBackAndReplacesOtherKeys) {
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 11);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"settings.ini"});
     const Stored before = Current();
-    SetDefaults();
+    SetSettingsDefaults();
     LoadSettings();
     EXPECT_EQ(Current(), before);
 }
