@@ -7,9 +7,13 @@
 #include <SDL.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <limits>
@@ -107,6 +111,27 @@ void ReplaceFile(const std::string& path, const std::string& text) {
     }
 }
 
+// A save killed between creating its temporary file and the rename leaves that file behind;
+// the next start removes those whose process has ended.
+void RemoveStaleTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path settings(path);
+    const std::string prefix = settings.filename().string() + ".tmp-";
+    std::error_code error;
+    for (fs::directory_iterator entry(settings.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            fs::remove(entry->path(), ignored);
+        }
+    }
+}
+
 } // namespace
 
 void ReadSettings(std::istream& in) {
@@ -157,6 +182,7 @@ void LoadSettings() {
     }
     mSettingsPath = std::string(folder) + "settings.ini";
     SDL_free(folder);
+    RemoveStaleTemporaries(mSettingsPath);
     std::ifstream in(mSettingsPath);
     ReadSettings(in);
     ValidateSettings();

@@ -231,6 +231,9 @@ TEST_F(SettingsFolder, KillsInTheMiddleOfSavesLeaveTheLastCompleteFile) {
         current = found;
     }
     RecordProperty("kills_during_a_save", midSave);
+    // The next start clears the temporary files that the killed saves left behind.
+    ASSERT_EQ(Driver("0").exitStatus(), 0);
+    EXPECT_EQ(Entries(mFolder), std::vector<std::string>{"settings.ini"});
 }
 
 // --- no room, no permission -------------------------------------------------------------
