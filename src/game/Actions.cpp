@@ -103,9 +103,10 @@ void CheckWin() {
     mGameOver = true;
     mGameWon = true;
     mGameEndTicks = SDL_GetTicks();
-    const int seconds = GetElapsedSeconds();
+    // 0 means no record yet, so a win under one second counts as 1 s (the counter shows 000).
+    const int seconds = SDL_max(GetElapsedSeconds(), 1);
     int& best = mBestTimes[mDifficulty];
-    // 0 means no record yet; an equal time is not a new one.
+    // An equal time is not a new record.
     if (best == 0 || seconds < best) {
         best = seconds;
         SaveSettings();

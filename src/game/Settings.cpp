@@ -152,6 +152,12 @@ void ValidateSettings() {
     if (!fits) {
         custom = CUSTOM_DEFAULT;
     }
+    // A negative time can never be beaten, so it would block every later record.
+    for (int& best : mBestTimes) {
+        if (best < 0) {
+            best = 0;
+        }
+    }
 }
 
 void WriteSettings(std::ostream& out) {

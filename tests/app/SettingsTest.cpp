@@ -117,6 +117,8 @@ const ReadCase kReads[] = {
          s.windowY = 0; // a failed integer extraction stores 0
      }},
     {"best3 1.5 sound 0", [](Stored& s) { s.best[3] = 1; }},
+    // A negative best time could never be beaten: it counts as no record.
+    {"best0 -5\nbest1 -1\nbest2 7\nbest3 -2147483648", [](Stored& s) { s.best[2] = 7; }},
 };
 
 TEST(Settings, ReadingAndValidationFollowEveryRule) {
@@ -182,6 +184,15 @@ TEST_F(SettingsFile, ASaveIsReadBackAndReplacesOtherKeys) {
     SetSettingsDefaults();
     LoadSettings();
     EXPECT_EQ(Current(), before);
+}
+
+TEST_F(SettingsFile, ANegativeBestTimeIsSavedAsNoRecord) {
+    std::filesystem::create_directories(Folder());
+    WriteFile(Path(), "best0 -5\nbest1 12\n");
+    LoadSettings();
+    SaveSettings();
+    const std::string saved = ReadFile(Path());
+    EXPECT_NE(saved.find("\nbest0 0\nbest1 12\n"), std::string::npos) << saved;
 }
 
 TEST_F(SettingsFile, TestModeNeitherReadsNorWrites) {

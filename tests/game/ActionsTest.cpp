@@ -175,12 +175,17 @@ TEST_P(BestTimeTest, OnlyAStrictlyBetterTimeIsARecord) {
     ASSERT_TRUE(mGameWon);
     EXPECT_EQ(mBestTimes[0], c.expected);
     EXPECT_EQ(SettingsFileExists(), c.saved);
+    // The seconds counter shows the time played, also when the record counts it as 1 s.
+    EXPECT_EQ(GetElapsedSeconds(), static_cast<int>(c.playedMs / 1000));
 }
 
+// A win under one second counts as 1 s, because 0 means no record.
 INSTANTIATE_TEST_SUITE_P(Table, BestTimeTest,
                          ::testing::Values(BestTime{42, 42300, 42, false},
                                            BestTime{43, 42300, 42, true},
-                                           BestTime{0, 42300, 42, true}, BestTime{0, 300, 0, true},
+                                           BestTime{0, 42300, 42, true}, BestTime{0, 300, 1, true},
+                                           BestTime{0, 0, 1, true}, BestTime{1, 900, 1, false},
+                                           BestTime{2, 900, 1, true},
                                            BestTime{41, 42300, 41, false}));
 
 struct Clock {
