@@ -35,6 +35,10 @@ extern int mBestTimes[DIFFICULTY_COUNT];
 extern bool mNoGuess;
 extern bool mQuestionMarks;
 extern bool mUseSound;
+// A start without audio switches the sound off for that run only: while mSoundForcedOff
+// holds (until the player presses S), the settings file keeps mSoundAsLoaded.
+extern bool mSoundForcedOff;
+extern bool mSoundAsLoaded;
 extern bool mUseMusic;
 extern bool mKeyboardActive;
 extern bool mFlagMode;

@@ -75,7 +75,11 @@ void StartMusic() {
 }
 
 void StopMusic() {
-    Mix_HaltChannel(MUSIC_CHANNEL);
+    // SDL_mixer keeps its channel count after Mix_CloseAudio, so halting a channel of a mixer
+    // closed earlier in the process touches freed memory; a closed mixer plays nothing anyway.
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
+        Mix_HaltChannel(MUSIC_CHANNEL);
+    }
 }
 
 void SaveAndRetitle() {
@@ -86,6 +90,8 @@ void SaveAndRetitle() {
 // The music plays only while sound and music are both on.
 void SoundKey() {
     mUseSound = !mUseSound;
+    // From now on the file keeps the player's own choice.
+    mSoundForcedOff = false;
     if (mUseSound && mUseMusic && mAudioAvailable && mSoundNum[SOUND_THEME] != nullptr) {
         StartMusic();
     } else if (!mUseSound) {

@@ -85,6 +85,15 @@ void ReadKey(std::istream& in, const std::string& key) {
     }
 }
 
+// A run that could not start its audio switched the sound off for itself alone; the file
+// keeps the switch as it was loaded until the player presses S.
+bool SavedFlag(const Setting& setting) {
+    if (setting.flag == &mUseSound && mSoundForcedOff) {
+        return mSoundAsLoaded;
+    }
+    return *setting.flag;
+}
+
 bool WriteAll(int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
@@ -164,7 +173,7 @@ void WriteSettings(std::ostream& out) {
     for (const Setting& setting : kSettings) {
         out << setting.key;
         if (setting.flag) {
-            out << ' ' << (*setting.flag ? 1 : 0);
+            out << ' ' << (SavedFlag(setting) ? 1 : 0);
         }
         for (const int* number : setting.numbers) {
             if (number) {

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -70,6 +73,59 @@ TEST_F(Startup, StartsWithOrWithoutAudioAndSaysSoInTheTitle) {
         EXPECT_EQ(title.substr(title.size() - std::min(title.size(), end.size())), end);
         End();
     }
+}
+
+// The value of one key in the saved settings file, "" when it is missing.
+std::string SavedValue(const std::string& text, const std::string& key) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.compare(0, key.size() + 1, key + " ") == 0) {
+            return line.substr(key.size() + 1);
+        }
+    }
+    return "";
+}
+
+struct SoundCase {
+    const char* driver;
+    const char* stored;
+    int presses; // of S during the run
+    const char* saved;
+};
+
+std::ostream& operator<<(std::ostream& out, const SoundCase& c) {
+    return out << c.driver << ", sound " << c.stored << ", S pressed " << c.presses << "x";
+}
+
+// A run without audio switches the sound off for itself only; the player's own choice, as
+// loaded or as set with S in that run, is what the file keeps.
+TEST_F(Startup, ARunWithoutAudioKeepsTheSavedSoundChoice) {
+    const SoundCase cases[] = {
+        {"dummy", "1", 0, "1"}, {"dummy", "1", 1, "0"}, {"dummy", "0", 0, "0"},
+        {"dummy", "0", 1, "1"}, {"bogus", "1", 0, "1"}, {"bogus", "0", 0, "0"},
+        {"bogus", "1", 1, "1"}, {"bogus", "1", 2, "0"}, {"bogus", "0", 1, "1"},
+    };
+    std::filesystem::create_directories(home / "olvendor/tessark");
+    for (const SoundCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c));
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        WriteFile(SettingsFile(), std::string("sound ") + c.stored + "\n");
+        ASSERT_EQ(Init(), 0);
+        for (int i = 0; i < c.presses; ++i) {
+            Push(SDL_KEYDOWN, SDLK_s);
+        }
+        LoopFrame();
+        const bool audio = std::string(c.driver) == "dummy";
+        if (!audio) {
+            EXPECT_FALSE(mAudioAvailable);
+            const std::string title = SDL_GetWindowTitle(globalWindow);
+            EXPECT_NE(title.find("S sound: unavailable"), std::string::npos) << title;
+        }
+        End();
+        EXPECT_EQ(SavedValue(ReadFile(SettingsFile()), "sound"), c.saved);
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 TEST_F(Startup, SavedSettingsShapeTheStartButTheMusicStaysOff) {
