@@ -88,13 +88,35 @@ void CreateFirstBoard() {
     mMapInitialized = false;
 }
 
+// True when the middle of the window's top edge, where its title bar is grabbed, would lie on
+// one of the displays with the window's top-left corner at (x, y).
+bool TitleOnADisplay(int x, int y) {
+    int width = 0;
+    SDL_GetWindowSize(globalWindow, &width, nullptr);
+    const SDL_Point grip = {x + width / 2, y};
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&grip, &bounds)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A saved position off every display (a monitor unplugged, a hand edit) is ignored: the system
+// places the window, and the next save stores where it really is.
+void PlaceWindowAtSavedPosition() {
+    if (mWindowX != SDL_WINDOWPOS_UNDEFINED && mWindowY != SDL_WINDOWPOS_UNDEFINED &&
+        TitleOnADisplay(mWindowX, mWindowY)) {
+        SDL_SetWindowPosition(globalWindow, mWindowX, mWindowY);
+    }
+}
+
 void FitWindowToBoard() {
     const int width = MapWidth() * CELL_SIZE;
     const int height = ViewHeight();
     SDL_SetWindowSize(globalWindow, width, height);
-    if (mWindowX != SDL_WINDOWPOS_UNDEFINED && mWindowY != SDL_WINDOWPOS_UNDEFINED) {
-        SDL_SetWindowPosition(globalWindow, mWindowX, mWindowY);
-    }
+    PlaceWindowAtSavedPosition();
     SDL_RenderSetLogicalSize(globalRenderer, width, height);
     LogMessage(LOG_INFO, "Resizing map to %d/%d", width, height);
 }

@@ -128,6 +128,60 @@ TEST_F(Startup, ARunWithoutAudioKeepsTheSavedSoundChoice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
+// Where the window stood after start-up, and the position the save at the end stored.
+struct Placement {
+    SDL_Point window;
+    std::string saved;
+};
+
+TEST_F(Startup, ASavedWindowPositionOffEveryDisplayIsIgnored) {
+    std::filesystem::create_directories(home / "olvendor/tessark");
+    const auto start = [&](const std::string& line) {
+        WriteFile(SettingsFile(), line + "\n");
+        EXPECT_EQ(Init(), 0);
+        Placement placed;
+        SDL_GetWindowPosition(globalWindow, &placed.window.x, &placed.window.y);
+        End();
+        placed.saved = SavedValue(ReadFile(SettingsFile()), "window");
+        return placed;
+    };
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    ASSERT_EQ(SDL_GetNumVideoDisplays(), 1);
+    SDL_Rect display;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    SDL_Quit();
+    ASSERT_GT(display.w, 400);
+    ASSERT_GT(display.h, 300);
+    const Placement system = start("difficulty 0");
+    // The Beginner window is 180 pixels wide: its title's middle is 90 pixels in.
+    const int right = display.x + display.w;
+    const int bottom = display.y + display.h;
+    const struct {
+        int x, y;
+        bool moved;
+    } cases[] = {
+        {display.x + 40, display.y + 50, true},
+        {5000, 5000, false},
+        {-30000, -30000, false},
+        {display.x - 90, display.y + 10, true},
+        {display.x - 91, display.y + 10, false},
+        {right - 91, display.y + 10, true},
+        {right - 90, display.y + 10, false},
+        {display.x + 10, bottom - 1, true},
+        {display.x + 10, bottom, false},
+        {display.x + 10, display.y - 1, false},
+    };
+    for (const auto& c : cases) {
+        const std::string position = std::to_string(c.x) + " " + std::to_string(c.y);
+        SCOPED_TRACE(position);
+        const Placement placed = start("window " + position);
+        const SDL_Point expected = c.moved ? SDL_Point{c.x, c.y} : system.window;
+        EXPECT_EQ(placed.window.x, expected.x);
+        EXPECT_EQ(placed.window.y, expected.y);
+        EXPECT_EQ(placed.saved, std::to_string(expected.x) + " " + std::to_string(expected.y));
+    }
+}
+
 TEST_F(Startup, SavedSettingsShapeTheStartButTheMusicStaysOff) {
     std::filesystem::create_directories(home / "olvendor/tessark");
     WriteFile(SettingsFile(), "music 1\nwindow 40 50\ndifficulty 2\nbest2 75\n");
