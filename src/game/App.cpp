@@ -113,12 +113,9 @@ void PlaceWindowAtSavedPosition() {
 }
 
 void FitWindowToBoard() {
-    const int width = MapWidth() * CELL_SIZE;
-    const int height = ViewHeight();
-    SDL_SetWindowSize(globalWindow, width, height);
+    SizeWindowToView();
     PlaceWindowAtSavedPosition();
-    SDL_RenderSetLogicalSize(globalRenderer, width, height);
-    LogMessage(LOG_INFO, "Resizing map to %d/%d", width, height);
+    LogMessage(LOG_INFO, "Resizing map to %d/%d", ViewWidth(), ViewHeight());
 }
 
 // True when the frame should end the loop.
@@ -170,6 +167,13 @@ void ReleaseGraphicsAndSounds() {
 }
 
 } // namespace
+
+void SizeWindowToView() {
+    const int width = ViewWidth();
+    const int height = ViewHeight();
+    SDL_SetWindowSize(globalWindow, width, height);
+    SDL_RenderSetLogicalSize(globalRenderer, width, height);
+}
 
 int Init() {
     if (!StartVideo()) {

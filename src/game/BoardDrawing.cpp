@@ -138,6 +138,20 @@ int KindOf(const Field& cell) {
     return cell.getValue() == FIELD_VALUE_BOMB ? KIND_MINE : KIND_NUMBER;
 }
 
+// Beside a board narrower than the header, the view shows the header's grey; drawn after the
+// board, so a flag in the last column does not spill its pixel onto it.
+void DrawBoardMargins() {
+    const int left = BoardLeft();
+    if (left == 0) {
+        return;
+    }
+    const int height = MapHeight() * CELL_SIZE;
+    SetDrawColor(CLOSED_GREY);
+    DrawFilledRectColor(0, HEADER_HEIGHT, left, height);
+    const int right = left + MapWidth() * CELL_SIZE;
+    DrawFilledRectColor(right, HEADER_HEIGHT, ViewWidth() - right, height);
+}
+
 void DrawBoard() {
     for (int y = 0; y < mMap->getHeight(); ++y) {
         for (int x = 0; x < mMap->getWidth(); ++x) {
@@ -186,7 +200,7 @@ void CreateTextureNumbers() {
 }
 
 void DrawField(int x, int y, int state, int value) {
-    const int px = x * CELL_SIZE;
+    const int px = BoardLeft() + x * CELL_SIZE;
     const int py = HEADER_HEIGHT + y * CELL_SIZE;
     switch (state) {
     case KIND_CLOSED:
@@ -221,7 +235,7 @@ void DrawField(int x, int y, int state, int value) {
 }
 
 SDL_Rect GetModeRect(bool mark) {
-    const int left = (MapWidth() * CELL_SIZE - (2 * MODE_BUTTON_SIZE + MODE_BUTTON_GAP)) / 2;
+    const int left = (ViewWidth() - (2 * MODE_BUTTON_SIZE + MODE_BUTTON_GAP)) / 2;
     const int top = HEADER_HEIGHT + MapHeight() * CELL_SIZE + 6;
     const int x = mark ? left + MODE_BUTTON_SIZE + MODE_BUTTON_GAP : left;
     return {x, top, MODE_BUTTON_SIZE, MODE_BUTTON_SIZE};
@@ -229,8 +243,7 @@ SDL_Rect GetModeRect(bool mark) {
 
 void DrawTouchBar() {
     SetDrawColor(CLOSED_GREY);
-    DrawFilledRectColor(0, HEADER_HEIGHT + MapHeight() * CELL_SIZE, MapWidth() * CELL_SIZE,
-                        TOUCH_BAR_HEIGHT);
+    DrawFilledRectColor(0, HEADER_HEIGHT + MapHeight() * CELL_SIZE, ViewWidth(), TOUCH_BAR_HEIGHT);
     DrawModeButton(false);
     DrawModeButton(true);
 }
@@ -242,11 +255,13 @@ void RefreshMap(bool hint) {
         return;
     }
     DrawBoard();
+    DrawBoardMargins();
     if (hint && mGameLost) {
         DrawLossOverlay();
     }
     if (!mGameOver && mKeyboardActive) {
         SetDrawColor(CURSOR_FRAME);
-        DrawRectColor(mCursorX * CELL_SIZE + 1, HEADER_HEIGHT + mCursorY * CELL_SIZE + 1, 17, 17);
+        DrawRectColor(BoardLeft() + mCursorX * CELL_SIZE + 1,
+                      HEADER_HEIGHT + mCursorY * CELL_SIZE + 1, 17, 17);
     }
 }

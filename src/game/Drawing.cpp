@@ -64,6 +64,14 @@ void DrawFaceMouth(int cx, int cy) {
 
 } // namespace
 
+int ViewWidth() {
+    return SDL_max(MapWidth() * CELL_SIZE, MIN_VIEW_WIDTH);
+}
+
+int BoardLeft() {
+    return (ViewWidth() - MapWidth() * CELL_SIZE) / 2;
+}
+
 int ViewHeight() {
     return MapHeight() * CELL_SIZE + HEADER_HEIGHT + TOUCH_BAR_HEIGHT;
 }
@@ -121,7 +129,7 @@ void DrawLcdNumber(int x, int y, int value) {
 }
 
 SDL_Rect GetSmileyRect() {
-    return {(MapWidth() * CELL_SIZE - FACE_SIZE) / 2, FACE_TOP, FACE_SIZE, FACE_SIZE};
+    return {(ViewWidth() - FACE_SIZE) / 2, FACE_TOP, FACE_SIZE, FACE_SIZE};
 }
 
 void DrawSmiley() {
@@ -139,11 +147,12 @@ void DrawSmiley() {
 }
 
 void DrawHeader() {
-    const int width = MapWidth() * CELL_SIZE;
+    const int width = ViewWidth();
     SetDrawColor(HEADER_GREY);
     DrawFilledRectColor(0, 0, width, HEADER_HEIGHT);
     DrawBevel(4, 4, width - 8, HEADER_HEIGHT - 8, false);
-    // On narrow boards these overlap: left counter, then the face, then the right counter.
+    // At nine columns these overlap by a few pixels: left counter, then the face, then the
+    // right counter. Narrower boards get this same header.
     const int flags = mMap != nullptr ? mMap->getMarks() : 0;
     DrawLcdNumber(14, 11, BombCount() - flags);
     DrawSmiley();

@@ -7,6 +7,9 @@
 constexpr int HEADER_HEIGHT = 56;
 constexpr int CELL_SIZE = 20;
 constexpr int TOUCH_BAR_HEIGHT = 44;
+// The header needs the width of nine columns to show both counters and the face whole; a
+// narrower board sits centred beneath it.
+constexpr int MIN_VIEW_WIDTH = 9 * CELL_SIZE;
 
 extern SDL_Texture* tNumbers[10];
 extern SDL_Point tNumbers_rec[10];
@@ -14,7 +17,9 @@ extern SDL_Texture* tQuestion;
 
 // Screen layout and primitives. The primitives draw in the renderer's current colour,
 // which SetDrawColor sets (every colour of the game is opaque).
+int ViewWidth();
 int ViewHeight();
+int BoardLeft(); // x of the board's left edge: 0 unless the board is narrower than the view
 void SetDrawColor(SDL_Color colour);
 void DrawFilledRectColor(int x, int y, int width, int height);
 void DrawRectColor(int x, int y, int width, int height);

@@ -1,7 +1,6 @@
 #include "GameState.h"
 
 #include "App.h"
-#include "Drawing.h"
 #include "FieldMap.h"
 #include "Settings.h"
 #include "Title.h"
@@ -79,10 +78,7 @@ void SelectDifficulty(int difficulty) {
     mMap = new FieldMap(preset.width, preset.height);
     mCursorX = 0;
     mCursorY = 0;
-    const int width = MapWidth() * CELL_SIZE;
-    const int height = ViewHeight();
-    SDL_SetWindowSize(globalWindow, width, height);
-    SDL_RenderSetLogicalSize(globalRenderer, width, height);
+    SizeWindowToView();
     ResetGame();
     SaveSettings();
 }

@@ -63,7 +63,29 @@ bool OnBoardRow(int y) {
     return y >= HEADER_HEIGHT && y <= MapHeight() * CELL_SIZE + HEADER_HEIGHT - 1;
 }
 
-// A tap survives small jitter, but on the board it must also stay within its start cell.
+// The board column under a logical x, rounded down: left of the board it is negative, right
+// of it the board's width or more. Touch positions are clamped and clicks left of the view
+// stop earlier, so the subtraction cannot overflow.
+int ColumnAt(int x) {
+    const int px = x - BoardLeft();
+    return px >= 0 ? px / CELL_SIZE : -1 - (-1 - px) / CELL_SIZE;
+}
+
+struct CellPosition {
+    int column;
+    int row;
+};
+
+// The board cell under a logical position; false beside, above or below the board.
+bool BoardCellAt(int x, int y, CellPosition& cell) {
+    if (y < HEADER_HEIGHT) {
+        return false;
+    }
+    cell = {ColumnAt(x), (y - HEADER_HEIGHT) / CELL_SIZE};
+    return cell.column >= 0 && cell.column < MapWidth() && cell.row < MapHeight();
+}
+
+// A tap survives small jitter, but on a board row it must also stay within its start cell.
 bool TapCancelled(int x, int y) {
     if (std::abs(x - mTouchX) > TAP_TOLERANCE || std::abs(y - mTouchY) > TAP_TOLERANCE) {
         return true;
@@ -71,7 +93,7 @@ bool TapCancelled(int x, int y) {
     if (!OnBoardRow(mTouchY)) {
         return false;
     }
-    return x < 0 || y < HEADER_HEIGHT || x / CELL_SIZE != mTouchX / CELL_SIZE ||
+    return y < HEADER_HEIGHT || ColumnAt(x) != ColumnAt(mTouchX) ||
            (y - HEADER_HEIGHT) / CELL_SIZE != (mTouchY - HEADER_HEIGHT) / CELL_SIZE;
 }
 
@@ -128,14 +150,13 @@ void ProcessMouseClick(int x, int y, int button) {
     if (mGameOver || x < 0 || y < HEADER_HEIGHT) {
         return;
     }
-    const int column = x / CELL_SIZE;
-    const int row = (y - HEADER_HEIGHT) / CELL_SIZE;
     // Any click from the board's top edge down hides the keyboard cursor, even off the board.
     mKeyboardActive = false;
-    if (column >= mMap->getWidth() || row >= mMap->getHeight()) {
+    CellPosition cell{};
+    if (!BoardCellAt(x, y, cell)) {
         return;
     }
-    CellAction(column, row, button);
+    CellAction(cell.column, cell.row, button);
     CheckWin();
     RefreshMap(mGameOver);
 }
@@ -146,7 +167,7 @@ bool Contains(const SDL_Rect& rect, int x, int y) {
 
 void ProcessTouch(const SDL_TouchFingerEvent& event) {
     const std::pair<Sint64, Sint64> id = {event.touchId, event.fingerId};
-    const int x = ToPixel(event.x, MapWidth() * CELL_SIZE);
+    const int x = ToPixel(event.x, ViewWidth());
     const int y = ToPixel(event.y, ViewHeight());
     if (event.type == SDL_FINGERDOWN) {
         FingerDown(id, x, y);
@@ -158,15 +179,14 @@ void ProcessTouch(const SDL_TouchFingerEvent& event) {
 void ApplyTouch() {
     mTouchPending = false;
     mFacePressed = false;
-    const int column = mTouchX / CELL_SIZE;
-    const int row = (mTouchY - HEADER_HEIGHT) / CELL_SIZE;
-    if (mTouchX >= 0 && mTouchY >= HEADER_HEIGHT && column < MapWidth() && row < MapHeight()) {
+    CellPosition cell{};
+    if (BoardCellAt(mTouchX, mTouchY, cell)) {
         if (mGameOver) {
             return;
         }
         mKeyboardActive = false;
         // The frame loop redraws; a tap does not.
-        PrimaryAction(column, row);
+        PrimaryAction(cell.column, cell.row);
         return;
     }
     // Taps elsewhere (mode buttons, face) work exactly like left clicks.

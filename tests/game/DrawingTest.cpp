@@ -58,7 +58,7 @@ class Frame {
     }
     // The cell (x, y) of the board, 20 x 20 pixels from its top-left corner.
     Rgb cell(int x, int y, int dx, int dy) const {
-        return at(x * CELL_SIZE + dx, HEADER_HEIGHT + y * CELL_SIZE + dy);
+        return at(BoardLeft() + x * CELL_SIZE + dx, HEADER_HEIGHT + y * CELL_SIZE + dy);
     }
     void save(const std::string& path) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -513,7 +513,7 @@ TEST_P(TouchBarTest, SelectedButtonIsYellowAndSunken) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, TouchBarTest,
                          ::testing::Values(Bar{false, 9, 56, 92}, Bar{true, 9, 56, 92},
-                                           Bar{false, 5, 16, 52}, Bar{true, 40, 366, 402}));
+                                           Bar{false, 5, 56, 92}, Bar{true, 40, 366, 402}));
 
 struct Cursor {
     bool active, over;
@@ -549,18 +549,137 @@ INSTANTIATE_TEST_SUITE_P(States, CursorTest,
                          ::testing::Values(Cursor{true, false, true}, Cursor{false, false, false},
                                            Cursor{true, true, false}));
 
-// Narrow boards are not re-laid out: later header parts cover earlier ones.
+// At nine columns later header parts cover the edges of earlier ones.
 TEST_F(DrawingTest, HeaderPartsOverlapInDrawingOrder) {
-    Frame nine = Draw(false);
+    const Frame nine = Draw(false);
     ExpectPixels(nine, {{73, 20, GREY}, {106, 20, DARK}, {106, 9, DARK}, {71, 30, LIGHT}});
-    mDifficulties[DIFFICULTY_CUSTOM] = {"Custom", 5, 5, 10};
-    SelectDifficulty(DIFFICULTY_CUSTOM);
-    const Frame five = Draw(false);
-    ASSERT_EQ(five.width(), 100);
-    EXPECT_EQ(ReadCounter(five, 28, 11), "000");
-    ExpectPixels(five, {{26, 9, DARK}, {50, 28, LCD}, {31, 50, GREY}, {29, 9, DARK}});
-    EXPECT_EQ(ReadCounter(five, 14, 11), "???") << "the face covers the left counter's digits";
 }
+
+// The digit in the 16 x 29 box at (x, y) when every pixel of every segment shows, lit or
+// unlit as a whole; -1 when any segment is covered or mixed.
+int WholeDigit(const Frame& frame, int x, int y) {
+    const SDL_Rect bars[7] = {{3, 0, 10, 3},  {13, 3, 3, 10}, {13, 16, 3, 10}, {3, 26, 10, 3},
+                              {0, 16, 3, 10}, {0, 3, 3, 10},  {3, 13, 10, 3}};
+    std::string lit;
+    for (int n = 0; n < 7; ++n) {
+        const Rgb first = frame.at(x + bars[n].x, y + bars[n].y);
+        if (first != LIT && first != UNLIT) {
+            return -1;
+        }
+        for (int dy = 0; dy < bars[n].h; ++dy) {
+            for (int dx = 0; dx < bars[n].w; ++dx) {
+                if (frame.at(x + bars[n].x + dx, y + bars[n].y + dy) != first) {
+                    return -1;
+                }
+            }
+        }
+        if (first == LIT) {
+            lit += char('a' + n);
+        }
+    }
+    for (int d = 0; d < 10; ++d) {
+        if (lit == SHAPES[d]) {
+            return d;
+        }
+    }
+    return -1;
+}
+
+std::string ReadWholeCounter(const Frame& frame, int x, int y) {
+    std::string text;
+    for (const int offset : {4, 21, 38}) {
+        const int digit = WholeDigit(frame, x + offset, y + 3);
+        text += digit < 0 ? '?' : char('0' + digit);
+    }
+    return text;
+}
+
+// A running Custom game `columns` wide and 6 rows high: 10 mines, 3 flags (one in the last
+// column), 888 s played.
+void NarrowGame(int columns) {
+    mDifficulties[DIFFICULTY_CUSTOM] = {"Custom", columns, 6, 10};
+    SelectDifficulty(DIFFICULTY_CUSTOM);
+    BuildBoard({{0, 0}});
+    for (const int x : {0, 1, columns - 1}) {
+        mMap->map(x, 5).setMark(FIELD_MARK_FLAG);
+    }
+    mGameStartTicks = SDL_GetTicks() - 888500;
+}
+
+class NarrowTest : public DrawingTest, public ::testing::WithParamInterface<int> {};
+
+// Narrow boards get the Beginner header whole: both counters' digits and the face.
+TEST_P(NarrowTest, HeaderIsTheBeginnerHeaderWithEveryDigitWhole) {
+    NarrowGame(9);
+    const Frame nine = Draw(false);
+    NarrowGame(GetParam());
+    const Frame narrow = Draw(false);
+    ASSERT_EQ(narrow.width(), 180);
+    ASSERT_EQ(narrow.height(), 6 * CELL_SIZE + 100);
+    EXPECT_EQ(ReadWholeCounter(narrow, 14, 11), "007");
+    EXPECT_EQ(ReadWholeCounter(narrow, 108, 11), "888");
+    for (int y = 0; y < HEADER_HEIGHT; ++y) {
+        for (int x = 0; x < 180; ++x) {
+            ASSERT_EQ(narrow.at(x, y), nine.at(x, y)) << "header pixel " << x << "," << y;
+        }
+    }
+    // The face: raised button, its whole disc with eyes and smile, centred at (90, 28).
+    int disc = 0;
+    for (int dy = -13; dy <= 13; ++dy) {
+        for (int dx = -13; dx <= 13; ++dx) {
+            if (dx * dx + dy * dy <= 169) {
+                const Rgb c = narrow.at(90 + dx, 28 + dy);
+                EXPECT_TRUE(c == DISC || c == INK) << "face at " << 90 + dx << "," << 28 + dy;
+                disc += c == DISC;
+            }
+        }
+    }
+    EXPECT_GT(disc, 450);
+    ExpectPixels(narrow, {{71, 9, LIGHT},
+                          {105, 9, LIGHT},
+                          {71, 45, LIGHT},
+                          {72, 46, DARK},
+                          {105, 46, DARK},
+                          {85, 23, INK},
+                          {94, 23, INK},
+                          {90, 35, INK}});
+}
+
+// The board sits centred under the header with grey beside it; the touch bar's buttons stay
+// where the Beginner's are, and the keyboard cursor frames the right cell.
+TEST_P(NarrowTest, BoardIsCentredBeneathTheHeader) {
+    const int columns = GetParam();
+    NarrowGame(columns);
+    mKeyboardActive = true;
+    mCursorX = columns - 1;
+    mCursorY = 2;
+    const Frame frame = Draw(false);
+    const int left = (180 - columns * CELL_SIZE) / 2;
+    ASSERT_EQ(BoardLeft(), left);
+    const int right = left + columns * CELL_SIZE;
+    for (int y = HEADER_HEIGHT; y < HEADER_HEIGHT + 6 * CELL_SIZE; ++y) {
+        for (int x = 0; x < 180; ++x) {
+            if (x < left || x >= right) {
+                ASSERT_EQ(frame.at(x, y), GREY) << "beside the board at " << x << "," << y;
+            }
+        }
+    }
+    for (int x = 0; x < columns; ++x) {
+        for (int y = 0; y < 5; ++y) {
+            if (x != columns - 1 || y != 2) {
+                ExpectEdges(frame, x, y, LIGHT);
+            }
+        }
+    }
+    ExpectPixels(frame, {{right - 19, HEADER_HEIGHT + 41, GOLD},
+                         {right - 3, HEADER_HEIGHT + 57, GOLD},
+                         {right - 20, HEADER_HEIGHT + 40, LIGHT}});
+    EXPECT_EQ(GetModeRect(false).x, 56);
+    EXPECT_EQ(GetModeRect(true).x, 92);
+    ExpectPixels(frame, {{0, frame.height() - 1, GREY}, {179, frame.height() - 1, GREY}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, NarrowTest, ::testing::Values(5, 6, 7, 8));
 
 TEST_F(DrawingTest, ViewHeightFollowsTheBoard) {
     EXPECT_EQ(ViewHeight(), 280);

@@ -217,7 +217,7 @@ void Send(const Finger& f) {
     event.touchId = 7;
     event.fingerId = f.finger;
     // The middle of the logical pixel, as a fraction of the view.
-    event.x = (static_cast<float>(f.x) + 0.5f) / static_cast<float>(MapWidth() * CELL_SIZE);
+    event.x = (static_cast<float>(f.x) + 0.5f) / static_cast<float>(ViewWidth());
     event.y = (static_cast<float>(f.y) + 0.5f) / static_cast<float>(ViewHeight());
     ProcessTouch(event);
 }
@@ -281,6 +281,90 @@ TEST_P(TouchTest, ActsOnASingleSteadyTap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fingers, TouchTest, ::testing::ValuesIn(TOUCHES));
+
+// Boards narrower than nine columns sit centred under the Beginner's header (180 pixels).
+class NarrowTest : public GameTest, public ::testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        columns = GetParam();
+        mDifficulties[DIFFICULTY_CUSTOM] = {"Custom", columns, 6, 10};
+        SelectDifficulty(DIFFICULTY_CUSTOM);
+        BuildBoard({{0, 0}});
+        left = (180 - columns * CELL_SIZE) / 2;
+    }
+    // The cells that carry a flag, row by row.
+    static std::vector<std::pair<int, int>> Flags() {
+        std::vector<std::pair<int, int>> flags;
+        for (int y = 0; y < mMap->getHeight(); ++y) {
+            for (int x = 0; x < mMap->getWidth(); ++x) {
+                if (mMap->map(x, y).getMark() == FIELD_MARK_FLAG) {
+                    flags.emplace_back(x, y);
+                }
+            }
+        }
+        return flags;
+    }
+    int columns = 0;
+    int left = 0;
+};
+
+TEST_P(NarrowTest, ClicksAndTapsReachTheCellUnderThem) {
+    ASSERT_EQ(ViewWidth(), 180);
+    const int row = 3;
+    const int y = HEADER_HEIGHT + row * CELL_SIZE;
+    for (int column = 0; column < columns; ++column) {
+        SCOPED_TRACE(column);
+        const int x = left + column * CELL_SIZE;
+        for (const int dx : {0, 19}) {
+            mMap->randomizeFieldsValue(0);
+            ProcessMouseClick(x + dx, y + dx, SDL_BUTTON_RIGHT);
+            EXPECT_EQ(Flags(), (std::vector<std::pair<int, int>>{{column, row}})) << "click";
+            mMap->randomizeFieldsValue(0);
+            mFlagMode = true;
+            Send(Down(x + dx, y + 10));
+            Send(Up(x + dx, y + 10));
+            mFlagMode = false;
+            EXPECT_EQ(Flags(), (std::vector<std::pair<int, int>>{{column, row}})) << "tap";
+        }
+    }
+}
+
+TEST_P(NarrowTest, BesideTheBoardNothingHappensButTheCursorHides) {
+    const int right = left + columns * CELL_SIZE;
+    for (const int x : {0, left - 1, right, 179}) {
+        SCOPED_TRACE(x);
+        mKeyboardActive = true;
+        ProcessMouseClick(x, HEADER_HEIGHT + 30, SDL_BUTTON_RIGHT);
+        EXPECT_FALSE(mKeyboardActive);
+        mFlagMode = true;
+        Send(Down(x, HEADER_HEIGHT + 30));
+        Send(Up(x, HEADER_HEIGHT + 30));
+        mFlagMode = false;
+        EXPECT_EQ(Flags(), (std::vector<std::pair<int, int>>{}));
+    }
+    // A tap on the last column that drifts 3 pixels off the board is no tap.
+    mFlagMode = true;
+    Send(Down(right - 2, HEADER_HEIGHT + 30));
+    Send(Up(right + 1, HEADER_HEIGHT + 30));
+    EXPECT_EQ(Flags(), (std::vector<std::pair<int, int>>{}));
+}
+
+TEST_P(NarrowTest, TheFaceStartsANewGame) {
+    FinishLoss();
+    ProcessMouseClick(90, 28, SDL_BUTTON_LEFT);
+    EXPECT_FALSE(mGameOver);
+    EXPECT_FALSE(mMapInitialized);
+    EXPECT_EQ(mMap->getStateValue(-1, FIELD_STATE_OPEN), 0);
+    BuildBoard({{0, 0}});
+    FinishLoss();
+    Send(Down(72, 10));
+    Send(Up(72, 10));
+    EXPECT_FALSE(mGameOver);
+    EXPECT_FALSE(mMapInitialized);
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, NarrowTest, ::testing::Values(5, 6, 7, 8));
 
 TEST_F(GameTest, PositionsFarOutsideTheViewDoNothing) {
     Board();

@@ -89,7 +89,7 @@ class Soak {
     void moveCursorTo(Cell cell);
     Cell randomCell() { return {pick(0, MapWidth() - 1), pick(0, MapHeight() - 1)}; }
     bool findCell(Cell& found, bool (*wanted)(const Field&));
-    int cellPixelX(int x) { return x * CELL_SIZE + pick(0, CELL_SIZE - 1); }
+    int cellPixelX(int x) { return BoardLeft() + x * CELL_SIZE + pick(0, CELL_SIZE - 1); }
     int cellPixelY(int y) { return HEADER_HEIGHT + y * CELL_SIZE + pick(0, CELL_SIZE - 1); }
     bool onFace(int x, int y) { return Contains(GetSmileyRect(), x, y); }
 
@@ -232,7 +232,7 @@ void Soak::finger(Uint32 type, SDL_FingerID id, int x, int y) {
     event.touchId = 1;
     event.fingerId = id;
     // The centre of the logical pixel, so that the game's rounding lands on it.
-    event.x = (static_cast<float>(x) + 0.5f) / static_cast<float>(MapWidth() * CELL_SIZE);
+    event.x = (static_cast<float>(x) + 0.5f) / static_cast<float>(ViewWidth());
     event.y = (static_cast<float>(y) + 0.5f) / static_cast<float>(ViewHeight());
     ProcessTouch(event);
 }
@@ -350,7 +350,7 @@ void Soak::chordCell() {
 
 // Input that a player could produce but that should do little or nothing.
 void Soak::noise() {
-    const int width = MapWidth() * CELL_SIZE;
+    const int width = ViewWidth();
     const int height = ViewHeight();
     const int x = pick(-10, width + 10);
     const int y = pick(-10, height + 10);
