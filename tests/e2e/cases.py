@@ -114,6 +114,40 @@ def quit_and_restart(binary):
             check(game.wait_exit() == 0, "Escape did not end the game cleanly")
 
 
+def narrow_board(binary):
+    """A Custom board 5 columns wide sits centred under the whole Beginner header."""
+    with session() as (server, data_home):
+        os.makedirs(os.path.dirname(settings_file(data_home)))
+        with open(settings_file(data_home), "w") as settings:
+            settings.write("difficulty 3\nno_guess 0\ncustom 5 8 10\n")
+        with running(server, binary, data_home) as game:
+            game.wait_title("Tessark - Custom 5x8/10" + KEY_HELP.replace("no-guess: on",
+                            "no-guess: off") + CUSTOM_HELP)
+            check(game.size() == (180, 260), f"window size {game.size()}, expected 180x260")
+            shot = first_frame(game)
+            check(harness.mines_left(shot) == "010", f"mines left {harness.mines_left(shot)}")
+            check(harness.seconds(shot) == "000", f"seconds {harness.seconds(shot)}")
+            face = {(90, 28): harness.FACE_DISC, (85, 23): harness.FACE_INK,
+                    (94, 23): harness.FACE_INK, (90, 35): harness.FACE_INK,
+                    (80, 9): harness.WHITE, (71, 30): harness.WHITE}
+            for (x, y), colour in face.items():
+                check(shot.pixel(x, y) == colour, f"face at {(x, y)} is {shot.pixel(x, y)}")
+            left = 40
+            closed = [(c, r) for r in range(8) for c in range(5)
+                      if harness.cell_is_closed(shot, c, r, left)]
+            check(len(closed) == 40, f"only {len(closed)} of 40 cells look closed")
+            for x, y in [(0, 100), (39, 215), (140, 56), (179, 150)]:
+                check(shot.pixel(x, y) == harness.GREY, f"beside the board {(x, y)} is "
+                      f"{shot.pixel(x, y)}")
+            check(shot.pixel(58, 230) == harness.SELECTED_BUTTON, "uncover button not selected")
+            game.click_cell(2, 3, 1, left)
+            game.wait_shot(lambda s: harness.cell_is_open(s, 2, 3, left), "cell (2, 3) to open")
+            game.click(90, 28, 1)
+            game.wait_shot(lambda s: all(harness.cell_is_closed(s, c, r, left)
+                                         for r in range(8) for c in range(5)),
+                           "a new game after the face click")
+
+
 def close_window(binary):
     with session() as (server, data_home), running(server, binary, data_home) as game:
         first_frame(game)
@@ -141,7 +175,8 @@ def tour(binary):
         check(not os.path.exists(settings_file(data_home)), "the tour wrote a settings file")
 
 
-CASES = {f.__name__: f for f in (startup, click, keys, quit_and_restart, close_window, tour)}
+CASES = {f.__name__: f for f in (startup, click, keys, quit_and_restart, narrow_board,
+                                  close_window, tour)}
 
 
 def main(argv):

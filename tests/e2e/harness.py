@@ -171,13 +171,15 @@ def seconds(shot):
     return read_counter(shot, shot.width - 72, 11)
 
 
-def cell_origin(column, row):
-    return column * CELL, HEADER + row * CELL
+def cell_origin(column, row, left=0):
+    """The top-left pixel of a cell; `left` is where the board starts (boards narrower than nine
+    columns sit centred under a 180-pixel header)."""
+    return left + column * CELL, HEADER + row * CELL
 
 
-def cell_is_closed(shot, column, row):
+def cell_is_closed(shot, column, row, left=0):
     """A closed, unmarked cell: grey inside, white top and left edges, darker right and bottom."""
-    px, py = cell_origin(column, row)
+    px, py = cell_origin(column, row, left)
     inside = all(shot.pixel(px + i, py + j) == GREY for i in range(1, 19) for j in range(1, 19))
     light = all(shot.pixel(px + i, py) == WHITE and shot.pixel(px, py + i) == WHITE
                 for i in range(1, 19))
@@ -186,9 +188,9 @@ def cell_is_closed(shot, column, row):
     return inside and light and dark
 
 
-def cell_is_open(shot, column, row):
+def cell_is_open(shot, column, row, left=0):
     """An uncovered cell: its light fill shows left of where a number glyph would start."""
-    px, py = cell_origin(column, row)
+    px, py = cell_origin(column, row, left)
     return all(shot.pixel(px + 2, py + j) == OPEN_FILL for j in range(2, 18))
 
 
@@ -302,8 +304,8 @@ class Game:
         self.server.run("xdotool", "mousemove", "--window", self.window, "--sync", str(x),
                         str(y), "click", str(button))
 
-    def click_cell(self, column, row, button):
-        px, py = cell_origin(column, row)
+    def click_cell(self, column, row, button, left=0):
+        px, py = cell_origin(column, row, left)
         self.click(px + 10, py + 10, button)
 
     def request_close(self):
