@@ -7,10 +7,12 @@
 #include <algorithm>
 
 // The game's settings variables as Init leaves them just before the settings file is read:
-// its option defaults, no stored window position, the default Custom board, no records.
+// its option defaults, no stored window position, the default Custom board, no records, and
+// no sound switch held back by a start without audio.
 inline void SetSettingsDefaults() {
     mDifficulty = 0;
     mUseSound = true;
+    mSoundForcedOff = false;
     mUseMusic = false;
     mNoGuess = true;
     mQuestionMarks = true;
