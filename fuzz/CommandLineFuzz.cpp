@@ -60,6 +60,8 @@ void CheckAccepted(const DeploymentOptions& options, const std::vector<std::stri
     Require(options.testmode == Contains(words, "--testmode"), "test mode only when asked for");
     Require(options.speed == 1.0 || Contains(words, "--demo-speed"),
             "another speed only when asked for");
+    Require(options.scale >= 0 && options.scale <= 4, "scale from 1 to 4, or 0 for the display's");
+    Require(options.scale == 0 || Contains(words, "--scale"), "a scale only when asked for");
 }
 
 } // namespace

@@ -45,6 +45,15 @@ bool ParseSpeed(const char* text, double& speed) {
     return *end == '\0' && std::isfinite(speed) && speed >= 0.1 && speed <= 100.0;
 }
 
+// Exactly one digit from 1 to 4: a scale is a whole number of window pixels per view pixel.
+bool ParseScale(const char* text, int& scale) {
+    if (text[0] < '1' || text[0] > '4' || text[1] != '\0') {
+        return false;
+    }
+    scale = text[0] - '0';
+    return true;
+}
+
 } // namespace
 
 int DeploymentOptions::parse(int argc, char* argv[], bool instrument) {
@@ -53,6 +62,7 @@ int DeploymentOptions::parse(int argc, char* argv[], bool instrument) {
     }
     bool logged = false;
     bool speedSet = false;
+    bool scaleSet = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -68,6 +78,11 @@ int DeploymentOptions::parse(int argc, char* argv[], bool instrument) {
         } else if (Equals(arg, "--demo-speed") && !speedSet && hasValue) {
             speedSet = true;
             if (!ParseSpeed(argv[++i], speed)) {
+                return 2;
+            }
+        } else if (Equals(arg, "--scale") && !scaleSet && hasValue) {
+            scaleSet = true;
+            if (!ParseScale(argv[++i], scale)) {
                 return 2;
             }
         } else {

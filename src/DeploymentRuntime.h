@@ -4,12 +4,14 @@
 
 #include <cstdio>
 
-// The command line: log redirection, the self-test tour and its speed.
+// The command line: log redirection, the self-test tour and its speed, the window scale.
 struct DeploymentOptions {
     bool testmode = false;
     bool windowed = false;
     bool smoke = false;
     double speed = 1.0;
+    // Window pixels per view pixel, 1 to 4; 0 lets the display's DPI choose.
+    int scale = 0;
 
     // 0 to go on, 2 to stop with that exit status.
     int parse(int argc, char* argv[], bool instrument);

@@ -14,6 +14,9 @@ void LogMessage(int level, const char* format, ...) SDL_PRINTF_VARARG_FUNC(2);
 void SizeWindowToView();
 
 int Init();
+// The window is the view times mWindowScale; the renderer's logical size keeps drawing and
+// input in view pixels.
+void SizeWindowToView();
 bool LoopFrame();
 int Loop();
 int End();

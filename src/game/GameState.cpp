@@ -27,6 +27,7 @@ bool mFlagMode = false;
 std::string mSettingsPath;
 int mWindowX = SDL_WINDOWPOS_UNDEFINED;
 int mWindowY = SDL_WINDOWPOS_UNDEFINED;
+int mWindowScale = 1;
 
 // --- per board: replaced by SelectDifficulty ----------------------------------------
 FieldMap* mMap = nullptr;

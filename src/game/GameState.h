@@ -45,6 +45,7 @@ extern bool mFlagMode;
 extern std::string mSettingsPath;
 extern int mWindowX;
 extern int mWindowY;
+extern int mWindowScale;
 
 // --- per board: replaced by SelectDifficulty ----------------------------------------
 extern FieldMap* mMap;

@@ -31,6 +31,16 @@ const Rejection kRejections[] = {
     {{"--log", "{log}", "--testmode", "--demo-speed", "inf"}, {}},
     {{"--log", "{log}", "--testmode", "--demo-speed", ""}, {}},
     {{"--testmode", "--log"}, {}},
+    {{"--log", "{log}", "--scale"}, {kUnknown + "--scale"}},
+    {{"--log", "{log}", "--scale", "2", "--scale", "2"}, {kUnknown + "--scale"}},
+    {{"--log", "{log}", "--scale", "0"}, {}},
+    {{"--log", "{log}", "--scale", "5"}, {}},
+    {{"--log", "{log}", "--scale", "-1"}, {}},
+    {{"--log", "{log}", "--scale", "1.5"}, {}},
+    {{"--log", "{log}", "--scale", "2x"}, {}},
+    {{"--log", "{log}", "--scale", " 2"}, {}},
+    {{"--log", "{log}", "--scale", "02"}, {}},
+    {{"--log", "{log}", "--scale", ""}, {}},
     {{"--log", "{dir}/missing/tessark.log"}, {}},
     {{"--log", ""}, {}},
 };
@@ -85,18 +95,21 @@ struct Accepted {
     int result;
     bool testmode;
     double speed;
+    int scale;
 };
 
 const Accepted kAccepted[] = {
-    {{}, false, 0, false, 1.0},
-    {{"--testmode"}, false, 0, true, 1.0},
-    {{"--testmode", "--demo-speed", "0.1"}, false, 0, true, 0.1},
-    {{"--demo-speed", "100", "--testmode"}, false, 0, true, 100.0},
-    {{"--windowed", "--smoke-test"}, true, 0, false, 1.0},
-    {{"--testmode", "--smoke-test"}, true, 2, true, 1.0},
+    {{}, false, 0, false, 1.0, 0},
+    {{"--testmode"}, false, 0, true, 1.0, 0},
+    {{"--testmode", "--demo-speed", "0.1"}, false, 0, true, 0.1, 0},
+    {{"--demo-speed", "100", "--testmode"}, false, 0, true, 100.0, 0},
+    {{"--windowed", "--smoke-test"}, true, 0, false, 1.0, 0},
+    {{"--testmode", "--smoke-test"}, true, 2, true, 1.0, 0},
+    {{"--scale", "1"}, false, 0, false, 1.0, 1},
+    {{"--scale", "4", "--testmode"}, false, 0, true, 1.0, 4},
 };
 
-TEST(CommandLine, ParseAcceptsTheBoundsOfTheSpeed) {
+TEST(CommandLine, ParseAcceptsTheBoundsOfTheSpeedAndTheScale) {
     for (const Accepted& accepted : kAccepted) {
         SCOPED_TRACE(::testing::PrintToString(accepted.args));
         std::vector<char*> argv{const_cast<char*>("tessark")};
@@ -108,6 +121,7 @@ TEST(CommandLine, ParseAcceptsTheBoundsOfTheSpeed) {
                   accepted.result);
         EXPECT_EQ(options.testmode, accepted.testmode);
         EXPECT_EQ(options.speed, accepted.speed);
+        EXPECT_EQ(options.scale, accepted.scale);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "App.h"
 #include "Assets.h"
+#include "DeploymentRuntime.h"
+#include "Drawing.h"
+#include "FieldMap.h"
 #include "GameState.h"
 #include "TempDir.h"
 
@@ -197,6 +200,80 @@ TEST_F(Startup, SavedSettingsShapeTheStartButTheMusicStaysOff) {
     EXPECT_EQ(ReadFile(SettingsFile()), "difficulty 2\nsound 1\nmusic 0\nno_guess 1\n"
                                         "question_marks 1\nwindow 40 50\ncustom 20 20 60\n"
                                         "best0 0\nbest1 0\nbest2 75\nbest3 0\n");
+}
+
+std::vector<Uint32> ReadFrame(int width, int height) {
+    SDL_SetRenderDrawColor(globalRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(globalRenderer);
+    RefreshMap(false);
+    std::vector<Uint32> pixels(static_cast<std::size_t>(width) * height);
+    SDL_RenderReadPixels(globalRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                         width * 4);
+    return pixels;
+}
+
+// The first frame at scale 1 and at the given scale.
+std::pair<std::vector<Uint32>, std::vector<Uint32>> FramesAt(int scale) {
+    deploymentOptions.scale = 1;
+    EXPECT_EQ(Init(), 0);
+    std::vector<Uint32> plain = ReadFrame(180, 280);
+    End();
+    deploymentOptions.scale = scale;
+    EXPECT_EQ(Init(), 0);
+    deploymentOptions.scale = 0;
+    std::vector<Uint32> scaled = ReadFrame(180 * scale, 280 * scale);
+    return {plain, scaled};
+}
+
+TEST_F(Startup, AScaledWindowShowsEachViewPixelAsASquareAndMapsClicksBack) {
+    const auto [plain, scaled] = FramesAt(2);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(globalWindow, &width, &height);
+    EXPECT_EQ(width, 360);
+    EXPECT_EQ(height, 560);
+    SDL_RenderGetLogicalSize(globalRenderer, &width, &height);
+    EXPECT_EQ(width, 180);
+    EXPECT_EQ(height, 280);
+    // Header and board: drawn from rectangles and lines only. (The touch bar's images go through
+    // the software blitter's scaled copy, which may round a blended edge pixel differently.)
+    int mismatches = 0;
+    for (int y = 0; y < 2 * (HEADER_HEIGHT + 9 * CELL_SIZE); ++y) {
+        for (int x = 0; x < 360; ++x) {
+            mismatches += scaled[y * 360 + x] != plain[(y / 2) * 180 + x / 2];
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+
+    // A release in window pixels reaches the cell under it, in view pixels.
+    SDL_Event release{};
+    release.type = SDL_MOUSEBUTTONUP;
+    release.button.windowID = SDL_GetWindowID(globalWindow);
+    release.button.button = SDL_BUTTON_LEFT;
+    release.button.x = 2 * (3 * CELL_SIZE + 10);
+    release.button.y = 2 * (HEADER_HEIGHT + 4 * CELL_SIZE + 10);
+    SDL_PushEvent(&release);
+    LoopFrame();
+    EXPECT_EQ(mMap->map(3, 4).getState(), FIELD_STATE_OPEN);
+
+    // A new board keeps the scale.
+    Push(SDL_KEYDOWN, SDLK_2);
+    LoopFrame();
+    SDL_GetWindowSize(globalWindow, &width, &height);
+    EXPECT_EQ(width, 2 * 320);
+    EXPECT_EQ(height, 2 * 420);
+    End();
+}
+
+TEST_F(Startup, WithoutAScaleADisplayThatReportsNoDensityGetsScaleOne) {
+    ASSERT_EQ(Init(), 0);
+    EXPECT_EQ(mWindowScale, 1);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(globalWindow, &width, &height);
+    EXPECT_EQ(width, 180);
+    EXPECT_EQ(height, 280);
+    End();
 }
 
 } // namespace

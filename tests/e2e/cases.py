@@ -35,24 +35,49 @@ def uses_real_opengl(pid):
         return re.search(r"_dri\.so|libgallium", maps.read()) is not None
 
 
+def check_fresh_beginner(shot):
+    """Header, counters 010 and 000, the face, 81 closed cells, uncover mode selected."""
+    for x, y in [(1, 1), (178, 2), (8, 30), (170, 50)]:
+        check(shot.pixel(x, y) == harness.GREY, f"header at {(x, y)} is {shot.pixel(x, y)}")
+    check(harness.mines_left(shot) == "010", f"mines left {harness.mines_left(shot)}")
+    check(harness.seconds(shot) == "000", f"seconds {harness.seconds(shot)}")
+    face = {(90, 28): harness.FACE_DISC, (85, 23): harness.FACE_INK,
+            (94, 23): harness.FACE_INK, (80, 9): harness.WHITE}
+    for (x, y), colour in face.items():
+        check(shot.pixel(x, y) == colour, f"face at {(x, y)} is {shot.pixel(x, y)}")
+    closed = [(c, r) for r in range(9) for c in range(9) if harness.cell_is_closed(shot, c, r)]
+    check(len(closed) == 81, f"only {len(closed)} of 81 cells look closed")
+    check(shot.pixel(58, 250) == harness.SELECTED_BUTTON, "uncover button not selected")
+    check(shot.pixel(94, 250) == harness.GREY, "flag button looks selected")
+
+
 def startup(binary):
     with session() as (server, data_home), running(server, binary, data_home) as game:
         game.wait_title(title("Beginner 9x9/10"))
         check(game.size() == (180, 280), f"window size {game.size()}, expected 180x280")
         check(uses_real_opengl(game.process.pid), "no Mesa OpenGL driver in the game process")
-        shot = first_frame(game)
-        for x, y in [(1, 1), (178, 2), (8, 30), (170, 50)]:
-            check(shot.pixel(x, y) == harness.GREY, f"header at {(x, y)} is {shot.pixel(x, y)}")
-        check(harness.mines_left(shot) == "010", f"mines left {harness.mines_left(shot)}")
-        check(harness.seconds(shot) == "000", f"seconds {harness.seconds(shot)}")
-        face = {(90, 28): harness.FACE_DISC, (85, 23): harness.FACE_INK,
-                (94, 23): harness.FACE_INK, (80, 9): harness.WHITE}
-        for (x, y), colour in face.items():
-            check(shot.pixel(x, y) == colour, f"face at {(x, y)} is {shot.pixel(x, y)}")
-        closed = [(c, r) for r in range(9) for c in range(9) if harness.cell_is_closed(shot, c, r)]
-        check(len(closed) == 81, f"only {len(closed)} of 81 cells look closed")
-        check(shot.pixel(58, 250) == harness.SELECTED_BUTTON, "uncover button not selected")
-        check(shot.pixel(94, 250) == harness.GREY, "flag button looks selected")
+        check_fresh_beginner(first_frame(game))
+
+
+def scale_option(binary):
+    """--scale 2: twice the window, the same view in it, and clicks land on the cell under them."""
+    with session() as (server, data_home), \
+            running(server, binary, data_home, "--scale", "2") as game:
+        game.wait_title(title("Beginner 9x9/10"))
+        check(game.size() == (360, 560), f"window size {game.size()}, expected 360x560")
+        check_fresh_beginner(first_frame(game).view(2))
+        game.click(2 * (4 * 20 + 10), 2 * (56 + 4 * 20 + 10), 1)
+        game.wait_shot(lambda s: harness.cell_is_open(s.view(2), 4, 4), "the clicked cell to open")
+
+
+def scale_from_dpi(binary):
+    """A 192 DPI screen gets a window twice the view. (SDL reads the density of Xvfb's core
+    screen size; its RandR outputs report no physical size.)"""
+    with session(dpi=192) as (server, data_home), \
+            running(server, binary, data_home, extra_env={"SDL_VIDEO_X11_XRANDR": "0"}) as game:
+        game.wait_title(title("Beginner 9x9/10"))
+        check(game.size() == (360, 560), f"window size {game.size()}, expected 360x560")
+        check_fresh_beginner(first_frame(game).view(2))
 
 
 def click(binary):
@@ -175,8 +200,8 @@ def tour(binary):
         check(not os.path.exists(settings_file(data_home)), "the tour wrote a settings file")
 
 
-CASES = {f.__name__: f for f in (startup, click, keys, quit_and_restart, narrow_board,
-                                  close_window, tour)}
+CASES = {f.__name__: f for f in (startup, scale_option, scale_from_dpi, click, keys,
+                                  quit_and_restart, narrow_board, close_window, tour)}
 
 
 def main(argv):

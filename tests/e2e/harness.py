@@ -88,11 +88,12 @@ def _stop(process):
 class XServer:
     """A private Xvfb on a display number the server picks itself (no races with others)."""
 
-    def __init__(self):
+    def __init__(self, dpi=None):
         read_end, write_end = os.pipe()
+        density = ["-dpi", str(dpi)] if dpi else []
         self.process = _spawn(
             ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
-             "-screen", "0", "1280x1024x24"],
+             "-screen", "0", "1280x1024x24", *density],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as announced:
@@ -129,6 +130,16 @@ class Shot:
     def pixel(self, x, y):
         i = (y * self.width + x) * 3
         return tuple(self.data[i:i + 3])
+
+    def view(self, scale):
+        """The view behind a window scaled by a whole factor: one pixel of each square."""
+        width, height = self.width // scale, self.height // scale
+        rows = (self.data[(y * scale * self.width) * 3:((y * scale + 1) * self.width) * 3]
+                for y in range(height))
+        data = b"".join(bytes(row[i] for x in range(width) for i in range(x * scale * 3,
+                                                                           x * scale * 3 + 3))
+                        for row in rows)
+        return Shot(b"P6 %d %d 255\n" % (width, height) + data)
 
     def save_png(self, path):
         rows = b"".join(b"\0" + self.data[y * self.width * 3:(y + 1) * self.width * 3]
@@ -242,13 +253,13 @@ def send_delete_window(display, window):
 class Game:
     """One run of the game in the given X server, with its own preference folder."""
 
-    def __init__(self, server, binary, data_home, *args):
+    def __init__(self, server, binary, data_home, *args, extra_env=None):
         self.server = server
         env = server.env()
         for inherited in ("SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"):
             env.pop(inherited, None)
         env.update(LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy", XDG_DATA_HOME=data_home,
-                   XDG_CACHE_HOME=os.path.join(data_home, "cache"))
+                   XDG_CACHE_HOME=os.path.join(data_home, "cache"), **(extra_env or {}))
         # The game's own output is shown only when a check fails.
         self.output_path = os.path.join(data_home, "game-output.txt")
         with open(self.output_path, "wb") as output:
@@ -322,12 +333,12 @@ class Game:
 
 
 @contextlib.contextmanager
-def session():
+def session(dpi=None):
     """An X server and a fresh preference folder, both gone afterwards whatever happened."""
     def interrupted(signum, _frame):
         raise Failure(f"interrupted by signal {signum}")
     signal.signal(signal.SIGTERM, interrupted)
-    server = XServer()
+    server = XServer(dpi)
     try:
         with tempfile.TemporaryDirectory(prefix="tessark-e2e-") as data_home:
             yield server, data_home
@@ -336,10 +347,10 @@ def session():
 
 
 @contextlib.contextmanager
-def running(server, binary, data_home, *args):
+def running(server, binary, data_home, *args, extra_env=None):
     """The game running with its window found. Afterwards it must quit cleanly (Q, status 0), so
     a sanitizer report anywhere in the run fails the case; on failure it is killed."""
-    game = Game(server, binary, data_home, *args)
+    game = Game(server, binary, data_home, *args, extra_env=extra_env)
     try:
         game.wait_window()
         yield game
