@@ -70,6 +70,30 @@ def click(binary):
         check(harness.cell_is_open(shot, 4, 4), "the uncovered cell closed again")
 
 
+def dense_no_guess(binary):
+    """A no-guess Custom board far too dense for any random layout to clear by logic alone,
+    chosen through the settings file: the first click still opens cells and starts the clock."""
+    with session() as (server, data_home):
+        os.makedirs(os.path.dirname(settings_file(data_home)))
+        with open(settings_file(data_home), "w") as settings:
+            settings.write("difficulty 3\nno_guess 1\ncustom 30 16 130\n")
+        log_path = os.path.join(data_home, "game.log")
+        with running(server, binary, data_home, "--log", log_path) as game:
+            game.wait_title(title("Custom 30x16/130"))
+            first_frame(game)
+            game.click_cell(15, 8, 1)
+            shot = game.wait_shot(lambda s: harness.cell_is_open(s, 15, 8),
+                                  "the clicked cell to open")
+            opened = [(c, r) for r in range(7, 10) for c in range(14, 17)
+                      if harness.cell_is_open(shot, c, r)]
+            check(len(opened) == 9, f"only {opened} of the square around the click opened")
+            game.wait_shot(lambda s: (harness.seconds(s) or "000") != "000", "the clock to run")
+        with open(log_path) as log:
+            text = log.read()
+        check("Repaired a layout that needed a guess" in text, f"no repair in the log:\n{text}")
+        check("Unable to generate" not in text, f"generation failed:\n{text}")
+
+
 PRESET_KEYS = [
     ("2", "Intermediate 16x16/40", (320, 420)),
     ("3", "Expert 30x16/99", (600, 420)),
@@ -141,7 +165,8 @@ def tour(binary):
         check(not os.path.exists(settings_file(data_home)), "the tour wrote a settings file")
 
 
-CASES = {f.__name__: f for f in (startup, click, keys, quit_and_restart, close_window, tour)}
+CASES = {f.__name__: f for f in (startup, click, dense_no_guess, keys, quit_and_restart,
+                                  close_window, tour)}
 
 
 def main(argv):
