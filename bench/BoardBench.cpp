@@ -258,6 +258,8 @@ void printRepairTable() {
 // may hold one (all but the safe zone around the first cell).
 struct Spread {
     std::vector<double> share; // per cell; negative inside the zone
+    double lowest = 0;
+    double highest = 0;
     double maxOverMin = 0;
     double meanDeviation = 0; // mean |share - average| / average
 };
@@ -293,6 +295,8 @@ template <typename Lay> Spread measureSpread(const DenseBoard& board, int layout
             deviation += std::fabs(share - average) / average;
         }
     }
+    spread.lowest = low;
+    spread.highest = high;
     spread.maxOverMin = high / low;
     spread.meanDeviation = deviation / (cells - zone);
     return spread;
@@ -358,6 +362,10 @@ void printSpreads() {
             std::printf("|\n");
         }
         std::printf("  %-44s %9s %9s\n", "", "repaired", "placed");
+        std::printf("  %-44s %9.3f %9.3f\n", "lowest share of a cell", pair.repaired.lowest,
+                    pair.placed.lowest);
+        std::printf("  %-44s %9.3f %9.3f\n", "highest share of a cell", pair.repaired.highest,
+                    pair.placed.highest);
         std::printf("  %-44s %9.3f %9.3f\n", "highest / lowest share of a cell",
                     pair.repaired.maxOverMin, pair.placed.maxOverMin);
         std::printf("  %-44s %8.2f%% %8.2f%%\n", "mean absolute deviation from the average",
