@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int SOLVABLE_ATTEMPTS = 5000;
-// Fresh layouts the repair may start from; every board the game offers needs one, rarely two.
+// Fresh layouts the repair may start from: about one repair in a hundred needs a second one.
 constexpr int REPAIR_LAYOUTS = 100;
 constexpr int SAFE_RADIUS = 1;
 

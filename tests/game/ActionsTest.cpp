@@ -270,7 +270,8 @@ TEST_P(DenseNoGuessTest, FirstClickOpensCellsAndStartsTheClock) {
     EXPECT_EQ(log.lines(), (std::vector<std::pair<SDL_LogPriority, std::string>>{expected}));
 }
 
-// 20 x 5 with 91 mines from a corner: five safe cells among 96, never clear by logic alone.
+// 20 x 5 with 91 mines from a corner: five safe cells among 96, which random layouts leave
+// beyond the reach of logic.
 INSTANTIATE_TEST_SUITE_P(Boards, DenseNoGuessTest,
                          ::testing::Values(DenseBoard{20, 5, 91, 0, 0},
                                            DenseBoard{30, 16, 130, 15, 8}));
