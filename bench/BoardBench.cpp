@@ -1,6 +1,8 @@
 // Cost of mine placement, of the no-guess check and of whole no-guess generation on the preset
 // boards and on crowded Custom boards, first cell in the middle. After the Google Benchmark
-// output, one table per board sums it up.
+// output, one table per board sums it up. Then, on dense boards where the search gives up, the
+// repair against the 5000 attempts it follows, and how evenly the repaired layouts spread
+// their mines.
 
 #include "FieldMap.h"
 #include "NoGuessChecker.h"
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -149,6 +152,227 @@ void benchGenerator(benchmark::State& state, const Board& board) {
     generatorStats[board.key] = stats;
 }
 
+// Dense boards for the repair: those of the table above where the search gives up, more, and
+// Expert's size from 20 % to 90 % of the cells.
+struct DenseBoard {
+    std::string key;
+    int width;
+    int height;
+    int bombs;
+};
+
+std::vector<DenseBoard> denseBoards() {
+    std::vector<DenseBoard> boards = {
+        {"30x16/130", 30, 16, 130}, {"40x30/300", 40, 30, 300},   {"20x20/150", 20, 20, 150},
+        {"40x30/600", 40, 30, 600}, {"40x30/1000", 40, 30, 1000}, {"10x10/80", 10, 10, 80},
+    };
+    for (int percent = 20; percent <= 90; percent += 10) {
+        const int bombs = 30 * 16 * percent / 100;
+        boards.push_back({"30x16/" + std::to_string(bombs) + " (" + std::to_string(percent) + " %)",
+                          30, 16, bombs});
+    }
+    return boards;
+}
+
+constexpr int SEARCH_SAMPLES = 8;   // runs of 5000 attempts per board
+constexpr int REPAIR_SAMPLES = 200; // repairs per board
+constexpr int REPAIR_LAYOUTS = 100; // as the game allows
+
+struct RepairStats {
+    std::vector<double> searchMillis; // 5000 placements and checks
+    std::vector<double> repairMillis;
+    int repairFailures = 0;
+};
+
+std::map<std::string, RepairStats> repairStats;
+
+// What the game spends before it repairs: 5000 placements, each checked, timed as one run.
+double searchMillis(FieldMap& map, const DenseBoard& board) {
+    const int x = board.width / 2;
+    const int y = board.height / 2;
+    const double start = cpuMicros();
+    for (int attempt = 0; attempt < MAX_ATTEMPTS; ++attempt) {
+        map.randomizeFieldsValue(board.bombs, x, y, 1);
+        benchmark::DoNotOptimize(checkSolvable(map, x, y, board.bombs));
+    }
+    return (cpuMicros() - start) / 1e3;
+}
+
+// Both costs, interleaved, so that a busy machine slows them alike.
+void benchRepair(benchmark::State& state, const DenseBoard& board) {
+    FieldMap map(board.width, board.height);
+    RepairStats stats;
+    for (auto _ : state) {
+        unsigned seed = 1;
+        for (int sample = 0; sample < SEARCH_SAMPLES; ++sample) {
+            std::srand(seed + 100000);
+            stats.searchMillis.push_back(searchMillis(map, board));
+            for (int repair = 0; repair < REPAIR_SAMPLES / SEARCH_SAMPLES; ++repair) {
+                std::srand(seed++);
+                const double start = cpuMicros();
+                const bool repaired = map.randomizeRepairedFields(board.width / 2, board.height / 2,
+                                                                  board.bombs, 1, REPAIR_LAYOUTS);
+                stats.repairMillis.push_back((cpuMicros() - start) / 1e3);
+                stats.repairFailures += repaired ? 0 : 1;
+            }
+        }
+        state.SetIterationTime(1);
+    }
+    repairStats[board.key] = stats;
+}
+
+double meanOf(const std::vector<double>& values) {
+    double sum = 0;
+    for (double value : values) {
+        sum += value;
+    }
+    return sum / static_cast<double>(values.size());
+}
+
+void printRepairTable() {
+    if (repairStats.empty()) {
+        return;
+    }
+    std::printf("\nRepair after the search gives up, first cell in the middle (CPU ms; %d runs of "
+                "5000 attempts, %d repairs per board)\n",
+                SEARCH_SAMPLES, REPAIR_SAMPLES);
+    std::printf("  %-18s %12s %12s %12s %12s %14s %9s\n", "board", "5000 mean", "5000 fastest",
+                "repair mean", "repair worst", "worst/fastest", "failures");
+    for (const DenseBoard& board : denseBoards()) {
+        const auto found = repairStats.find(board.key);
+        if (found == repairStats.end()) {
+            continue;
+        }
+        const RepairStats& stats = found->second;
+        const double fastest =
+            *std::min_element(stats.searchMillis.begin(), stats.searchMillis.end());
+        const double worst =
+            *std::max_element(stats.repairMillis.begin(), stats.repairMillis.end());
+        std::printf("  %-18s %12.2f %12.2f %12.3f %12.3f %14.2f %9d\n", board.key.c_str(),
+                    meanOf(stats.searchMillis), fastest, meanOf(stats.repairMillis), worst,
+                    worst / fastest, stats.repairFailures);
+    }
+}
+
+// How often each cell held a mine over many layouts, against the average over the cells that
+// may hold one (all but the safe zone around the first cell).
+struct Spread {
+    std::vector<double> share; // per cell; negative inside the zone
+    double lowest = 0;
+    double highest = 0;
+    double maxOverMin = 0;
+    double meanDeviation = 0; // mean |share - average| / average
+};
+
+template <typename Lay> Spread measureSpread(const DenseBoard& board, int layouts, Lay lay) {
+    FieldMap map(board.width, board.height);
+    const int cells = board.width * board.height;
+    const int x = board.width / 2;
+    const int y = board.height / 2;
+    std::vector<int> hits(cells, 0);
+    std::srand(7);
+    for (int layout = 0; layout < layouts; ++layout) {
+        lay(map, x, y);
+        for (int pos = 0; pos < cells; ++pos) {
+            hits[pos] += map[pos].getValue() == FIELD_VALUE_BOMB ? 1 : 0;
+        }
+    }
+    Spread spread;
+    const auto inZone = [&](int pos) {
+        return std::abs(pos % board.width - x) <= 1 && std::abs(pos / board.width - y) <= 1;
+    };
+    const int zone = 9;
+    const double average = static_cast<double>(board.bombs) / (cells - zone);
+    double low = 1e9;
+    double high = 0;
+    double deviation = 0;
+    for (int pos = 0; pos < cells; ++pos) {
+        const double share = static_cast<double>(hits[pos]) / layouts;
+        spread.share.push_back(inZone(pos) ? -1 : share);
+        if (!inZone(pos)) {
+            low = std::min(low, share);
+            high = std::max(high, share);
+            deviation += std::fabs(share - average) / average;
+        }
+    }
+    spread.lowest = low;
+    spread.highest = high;
+    spread.maxOverMin = high / low;
+    spread.meanDeviation = deviation / (cells - zone);
+    return spread;
+}
+
+// One character per cell: how far its share of mines lies from the average, in steps of 5 %.
+char heat(double share, double average) {
+    if (share < 0) {
+        return '.';
+    }
+    const double ratio = share / average;
+    if (ratio < 0.85) {
+        return '-';
+    }
+    if (ratio < 0.95) {
+        return 'o';
+    }
+    if (ratio <= 1.05) {
+        return ' ';
+    }
+    return ratio <= 1.15 ? '+' : '#';
+}
+
+constexpr int SPREAD_LAYOUTS = 4000;
+
+struct SpreadPair {
+    DenseBoard board;
+    Spread repaired;
+    Spread placed; // plain placement, for the noise that many layouts leave anyway
+};
+
+std::vector<SpreadPair> spreads;
+
+void benchSpread(benchmark::State& state, const DenseBoard& board) {
+    for (auto _ : state) {
+        const Spread repaired =
+            measureSpread(board, SPREAD_LAYOUTS, [&](FieldMap& map, int x, int y) {
+                map.randomizeRepairedFields(x, y, board.bombs, 1, REPAIR_LAYOUTS);
+            });
+        const Spread placed =
+            measureSpread(board, SPREAD_LAYOUTS, [&](FieldMap& map, int x, int y) {
+                map.randomizeFieldsValue(board.bombs, x, y, 1);
+            });
+        spreads.push_back({board, repaired, placed});
+        state.SetIterationTime(1);
+    }
+}
+
+void printSpreads() {
+    for (const SpreadPair& pair : spreads) {
+        const DenseBoard& board = pair.board;
+        const double average = static_cast<double>(board.bombs) / (board.width * board.height - 9);
+        std::printf("\nMines per cell over %d repaired layouts, %s, first cell (%d, %d), average "
+                    "%.3f\n",
+                    SPREAD_LAYOUTS, board.key.c_str(), board.width / 2, board.height / 2, average);
+        std::printf("  (blank: within 5 %% of the average; o/+ within 15 %% below/above; -/# "
+                    "further; . safe zone)\n");
+        for (int y = 0; y < board.height; ++y) {
+            std::printf("  |");
+            for (int x = 0; x < board.width; ++x) {
+                std::printf("%c", heat(pair.repaired.share[y * board.width + x], average));
+            }
+            std::printf("|\n");
+        }
+        std::printf("  %-44s %9s %9s\n", "", "repaired", "placed");
+        std::printf("  %-44s %9.3f %9.3f\n", "lowest share of a cell", pair.repaired.lowest,
+                    pair.placed.lowest);
+        std::printf("  %-44s %9.3f %9.3f\n", "highest share of a cell", pair.repaired.highest,
+                    pair.placed.highest);
+        std::printf("  %-44s %9.3f %9.3f\n", "highest / lowest share of a cell",
+                    pair.repaired.maxOverMin, pair.placed.maxOverMin);
+        std::printf("  %-44s %8.2f%% %8.2f%%\n", "mean absolute deviation from the average",
+                    100 * pair.repaired.meanDeviation, 100 * pair.placed.meanDeviation);
+    }
+}
+
 // Keeps the median of every repeated measurement, by benchmark name, besides printing as usual.
 class Collector : public benchmark::ConsoleReporter {
   public:
@@ -256,6 +480,18 @@ void registerBenchmarks() {
             ->Iterations(board.generatorCalls)
             ->UseManualTime();
     }
+    for (const DenseBoard& board : denseBoards()) {
+        benchmark::RegisterBenchmark(("repair/" + board.key).c_str(), benchRepair, board)
+            ->Iterations(1)
+            ->UseManualTime();
+    }
+    for (const DenseBoard& board : denseBoards()) {
+        if (board.key == "30x16/130" || board.key == "20x20/150" || board.key == "10x10/80") {
+            benchmark::RegisterBenchmark(("spread/" + board.key).c_str(), benchSpread, board)
+                ->Iterations(1)
+                ->UseManualTime();
+        }
+    }
 }
 
 } // namespace
@@ -271,6 +507,8 @@ int main(int argc, char** argv) {
     for (const Board& board : BOARDS) {
         printTable(board, collector);
     }
+    printRepairTable();
+    printSpreads();
     benchmark::Shutdown();
     return 0;
 }

@@ -3,8 +3,8 @@
 // exception and leaves the board as it was; after every step the board is whole: states 0 or 1,
 // values 0 to 9, marks 0 to 2, every count right, the mines as placed, and no open cell closed
 // except by a new layout. The opening rules are checked against a plain flood fill, the no-guess
-// check against the plain reference checker of the board tests, and the generator against its
-// own draws replayed.
+// check against the plain reference checker of the board tests, the generator against its
+// own draws replayed, and the repair's layouts against the reference checker.
 
 #include "FieldMap.h"
 #include "NoGuessChecker.h"
@@ -176,6 +176,7 @@ class Session {
     void setMark();
     void reveal();
     void generate();
+    void repair();
     void check();
     void expectLayout(int mines, int safe_x, int safe_y, int safe_radius);
     void checkWhole(const Snapshot& before);
@@ -204,7 +205,7 @@ class Session {
 };
 
 void Session::step() {
-    switch (mInput.ConsumeIntegralInRange(0, 8)) {
+    switch (mInput.ConsumeIntegralInRange(0, 9)) {
     case 0:
         return place(true);
     case 1:
@@ -221,6 +222,8 @@ void Session::step() {
         return reveal();
     case 7:
         return generate();
+    case 8:
+        return repair();
     default:
         return check();
     }
@@ -384,6 +387,36 @@ void Session::generate() {
         expectLayout(mines, first_x, first_y, radius);
         Require(referenceCanSolve(mBoard, first_x, first_y, mines),
                 "an accepted layout is solvable for the reference checker");
+    } else if (!refused) {
+        expectLayout(0, -1, -1, -1);
+    }
+}
+
+// The repair: refused arguments change nothing, too many mines for the zone throw from the
+// placement, and otherwise either a layout the reference checker clears or a cleared board.
+void Session::repair() {
+    const int first_x = coordinate(mBoard.getWidth());
+    const int first_y = coordinate(mBoard.getHeight());
+    const int requested = mineCount();
+    const int layouts = mInput.ConsumeIntegralInRange(-1, 2);
+    const int radius = mInput.ConsumeIntegralInRange(-1, 2);
+    std::srand(mInput.ConsumeIntegral<unsigned>());
+    const int mines = requested == -1 ? cells() / 5 : requested;
+    const bool refused = !Inside(mBoard, first_x, first_y) || radius < 0 || layouts <= 0 ||
+                         mines < 0 || mines >= cells();
+    if (!refused && mines > cells() - zoneSize(first_x, first_y, radius)) {
+        ExpectThrow<std::invalid_argument>(
+            [&] { mBoard.randomizeRepairedFields(first_x, first_y, requested, radius, layouts); },
+            "Invalid bomb count");
+        return;
+    }
+    const bool repaired =
+        mBoard.randomizeRepairedFields(first_x, first_y, requested, radius, layouts);
+    Require(!refused || !repaired, "refused arguments give false");
+    if (repaired) {
+        expectLayout(mines, first_x, first_y, radius);
+        Require(referenceCanSolve(mBoard, first_x, first_y, mines),
+                "a repaired layout is solvable for the reference checker");
     } else if (!refused) {
         expectLayout(0, -1, -1, -1);
     }

@@ -32,6 +32,10 @@ class FieldMap {
     // Redraws layouts until the logic-only checker clears the board from the first cell.
     bool randomizeSolvableFields(int first_x, int first_y, int max_bombs, int max_attempts,
                                  int safe_radius);
+    // For when that search gives up: lays out random mines and moves them where the logic-only
+    // player stalls until it clears the board, on up to max_layouts fresh layouts.
+    bool randomizeRepairedFields(int first_x, int first_y, int max_bombs, int safe_radius,
+                                 int max_layouts);
 
   protected:
     int mWidth;

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int SOLVABLE_ATTEMPTS = 5000;
+// Fresh layouts the repair may start from: about one repair in a hundred needs a second one.
+constexpr int REPAIR_LAYOUTS = 100;
 constexpr int SAFE_RADIUS = 1;
 
 // Effects take the first free channel; channel 0 is reserved for the music, and an empty
@@ -44,6 +46,14 @@ bool InitializeMap(int x, int y) {
     bool placed = true;
     if (mNoGuess) {
         placed = mMap->randomizeSolvableFields(x, y, BombCount(), SOLVABLE_ATTEMPTS, SAFE_RADIUS);
+        // Dense boards almost never draw a layout that logic alone clears; rather than leave the
+        // click without effect, mend one where the logic stalls.
+        if (!placed) {
+            placed = mMap->randomizeRepairedFields(x, y, BombCount(), SAFE_RADIUS, REPAIR_LAYOUTS);
+            if (placed) {
+                LogMessage(LOG_INFO, "Repaired a layout that needed a guess");
+            }
+        }
     } else {
         mMap->randomizeFieldsValue(BombCount(), x, y, SAFE_RADIUS);
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
@@ -214,6 +215,117 @@ TEST(NoGuessEquivalence, GeneratorMatchesTheReferenceBoardAndDraws) {
             EXPECT_EQ(snapshot(fast), snapshot(plain));
         }
     }
+}
+
+// A repaired layout as the game needs it: exactly the requested mines, none in the square
+// around the first cell, every count right, all closed and unmarked, and cleared from the first
+// cell by the plain three-rule checker.
+void expectRepairedLayout(FieldMap& map, int first_x, int first_y, int bombs) {
+    const int width = map.getWidth();
+    const int height = map.getHeight();
+    ASSERT_EQ(map.getStateValue(FIELD_VALUE_BOMB, -1), bombs);
+    EXPECT_EQ(map.getStateValue(-1, FIELD_STATE_CLOSED), width * height);
+    EXPECT_EQ(map.getMarks(), 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int value = map.map(x, y).getValue();
+            if (std::abs(x - first_x) <= 1 && std::abs(y - first_y) <= 1) {
+                ASSERT_NE(value, FIELD_VALUE_BOMB) << x << "," << y;
+            }
+            if (value != FIELD_VALUE_BOMB) {
+                ASSERT_EQ(value, map.calcBombs(x, y)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_TRUE(referenceCanSolve(map, first_x, first_y, bombs));
+}
+
+// Every shape from 5 x 5 to 12 x 12 at every density from one mine to a full board, and larger
+// boards more sparsely, from corners, edges and the middle: the repair always comes through.
+TEST(NoGuessRepair, EveryBoardGetsALayoutTheThreeRulesClear) {
+    struct Shape {
+        int width;
+        int height;
+        int seeds;
+    };
+    std::vector<Shape> shapes;
+    for (int width = 5; width <= 12; ++width) {
+        for (int height = 5; height <= 12; ++height) {
+            shapes.push_back({width, height, 1});
+        }
+    }
+    for (const Shape& large : {Shape{16, 16, 2}, Shape{30, 16, 2}, Shape{40, 5, 1}, Shape{5, 30, 1},
+                               Shape{24, 21, 1}, Shape{40, 30, 1}}) {
+        shapes.push_back(large);
+    }
+    const int percents[] = {0, 20, 35, 50, 65, 80, 90, 100};
+    unsigned seed = 1;
+    for (const Shape& shape : shapes) {
+        const int w = shape.width;
+        const int h = shape.height;
+        const Cell firsts[] = {{0, 0}, {w - 1, h - 1}, {w / 2, h / 2}, {0, h / 2}, {w - 1, 0}};
+        for (const int percent : percents) {
+            // One mine at 0 %, every cell outside a 3 x 3 zone at 100 %.
+            const int bombs = std::max(1, (w * h - 9) * percent / 100);
+            for (int run = 0; run < shape.seeds; ++run) {
+                const Cell first = firsts[seed % 5];
+                SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + "/" +
+                             std::to_string(bombs) + " from " + std::to_string(first.x) + "," +
+                             std::to_string(first.y) + " seed " + std::to_string(seed));
+                FieldMap map(w, h);
+                map.map(0, 0).setMark(FIELD_MARK_FLAG);
+                std::srand(seed++);
+                ASSERT_TRUE(map.randomizeRepairedFields(first.x, first.y, bombs, 1, 100));
+                expectRepairedLayout(map, first.x, first.y, bombs);
+            }
+        }
+    }
+}
+
+TEST(NoGuessRepair, RefusedArgumentsLeaveBoardAndRandomSequenceAlone) {
+    const struct {
+        const char* name;
+        int x, y, bombs, radius, layouts;
+    } cases[] = {
+        {"x < 0", -1, 0, 5, 1, 10},         {"y = height", 0, 5, 5, 1, 10},
+        {"no layouts", 2, 2, 5, 1, 0},      {"no safe zone", 2, 2, 5, -1, 10},
+        {"mines = cells", 2, 2, 30, 1, 10}, {"mines = -2", 2, 2, -2, 1, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldMap map(6, 5);
+        map.randomizeFieldsValue(3);
+        map.map(1, 1).setMark(FIELD_MARK_FLAG);
+        map.map(4, 4).setState(FIELD_STATE_OPEN);
+        const auto before = snapshot(map);
+        std::srand(3);
+        const int firstDraw = std::rand();
+        std::srand(3);
+        EXPECT_FALSE(map.randomizeRepairedFields(c.x, c.y, c.bombs, c.radius, c.layouts));
+        EXPECT_EQ(snapshot(map), before);
+        EXPECT_EQ(std::rand(), firstDraw);
+    }
+}
+
+TEST(NoGuessRepair, ABoardWithoutAnyClearableLayoutEndsClearedAfterTheLastLayout) {
+    // Outside the zone only (0, 0) and (0, 1) remain: one mine between them is always a guess,
+    // and no mine is ever proved, so there is no wall to breach either.
+    FieldMap map(4, 2);
+    map.map(3, 1).setMark(FIELD_MARK_QUESTION);
+    std::srand(21);
+    EXPECT_FALSE(map.randomizeRepairedFields(2, 0, 1, 1, 3));
+    FieldMap fresh(4, 2);
+    EXPECT_EQ(snapshot(map), snapshot(fresh));
+}
+
+TEST(NoGuessRepair, TheDefaultCountAndAFullBoard) {
+    FieldMap map(10, 10);
+    std::srand(5);
+    ASSERT_TRUE(map.randomizeRepairedFields(9, 0, -1, 1, 1));
+    expectRepairedLayout(map, 9, 0, 20);
+    // 91 mines fill every cell outside the zone: the one layout there is, cleared at once.
+    ASSERT_TRUE(map.randomizeRepairedFields(4, 4, 91, 1, 1));
+    expectRepairedLayout(map, 4, 4, 91);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 """End-to-end cases: the real game in a real X server, played through real input events.
 
 Usage: cases.py TESSARK_BINARY CASE   (CASE is one of the names in CASES below)
+       cases.py --list                (the case names, one per line, for CTest)
 """
 
 import os
@@ -93,6 +94,30 @@ def click(binary):
         shot = game.wait_shot(lambda s: harness.mines_left(s) == "009", "mines left 009")
         check(not harness.cell_is_closed(shot, column, row), f"no flag on {(column, row)}")
         check(harness.cell_is_open(shot, 4, 4), "the uncovered cell closed again")
+
+
+def dense_no_guess(binary):
+    """A no-guess Custom board far too dense for any random layout to clear by logic alone,
+    chosen through the settings file: the first click still opens cells and starts the clock."""
+    with session() as (server, data_home):
+        os.makedirs(os.path.dirname(settings_file(data_home)))
+        with open(settings_file(data_home), "w") as settings:
+            settings.write("difficulty 3\nno_guess 1\ncustom 30 16 130\n")
+        log_path = os.path.join(data_home, "game.log")
+        with running(server, binary, data_home, "--log", log_path) as game:
+            game.wait_title(title("Custom 30x16/130"))
+            first_frame(game)
+            game.click_cell(15, 8, 1)
+            shot = game.wait_shot(lambda s: harness.cell_is_open(s, 15, 8),
+                                  "the clicked cell to open")
+            opened = [(c, r) for r in range(7, 10) for c in range(14, 17)
+                      if harness.cell_is_open(shot, c, r)]
+            check(len(opened) == 9, f"only {opened} of the square around the click opened")
+            game.wait_shot(lambda s: (harness.seconds(s) or "000") != "000", "the clock to run")
+        with open(log_path) as log:
+            text = log.read()
+        check("Repaired a layout that needed a guess" in text, f"no repair in the log:\n{text}")
+        check("Unable to generate" not in text, f"generation failed:\n{text}")
 
 
 PRESET_KEYS = [
@@ -200,11 +225,14 @@ def tour(binary):
         check(not os.path.exists(settings_file(data_home)), "the tour wrote a settings file")
 
 
-CASES = {f.__name__: f for f in (startup, scale_option, scale_from_dpi, click, keys,
-                                  quit_and_restart, narrow_board, close_window, tour)}
+CASES = {f.__name__: f for f in (startup, scale_option, scale_from_dpi, click, dense_no_guess,
+                                  keys, quit_and_restart, narrow_board, close_window, tour)}
 
 
 def main(argv):
+    if argv[1:] == ["--list"]:
+        print("\n".join(CASES))
+        return 0
     if len(argv) != 3 or argv[2] not in CASES:
         print(f"usage: {argv[0]} TESSARK_BINARY {{{'|'.join(CASES)}}}", file=sys.stderr)
         return 2

@@ -4,6 +4,7 @@
 #include "App.h"
 #include "FieldMap.h"
 #include "GameState.h"
+#include "NoGuessChecker.h"
 
 #include <cstdlib>
 #include <ostream>
@@ -236,22 +237,49 @@ class LogCapture {
     std::vector<std::pair<SDL_LogPriority, std::string>> mLines;
 };
 
-TEST_F(GameTest, NoGuessGivingUpLeavesTheGameFreshAndSaysSo) {
-    // 20 x 5 with 91 mines from a corner: five safe cells among 96, never clear by logic.
-    mDifficulties[DIFFICULTY_CUSTOM] = {"Custom", 20, 5, 91};
+struct DenseBoard {
+    int width;
+    int height;
+    int bombs;
+    int x;
+    int y;
+};
+
+std::ostream& operator<<(std::ostream& out, const DenseBoard& c) {
+    return out << c.width << "x" << c.height << "/" << c.bombs << " at " << c.x << "," << c.y;
+}
+
+class DenseNoGuessTest : public GameTest, public ::testing::WithParamInterface<DenseBoard> {};
+
+// Boards where the search for a layout that logic alone clears always gives up: the first click
+// still starts a game, on a repaired layout, and the log says so once.
+TEST_P(DenseNoGuessTest, FirstClickOpensCellsAndStartsTheClock) {
+    const DenseBoard c = GetParam();
+    mDifficulties[DIFFICULTY_CUSTOM] = {"Custom", c.width, c.height, c.bombs};
     SelectDifficulty(DIFFICULTY_CUSTOM);
     mNoGuess = true;
     const LogCapture log;
-    OpenAt(0, 0);
-    EXPECT_FALSE(mMapInitialized);
+    const Uint32 before = SDL_GetTicks();
+    OpenAt(c.x, c.y);
+    ASSERT_TRUE(mMapInitialized);
     EXPECT_FALSE(mGenerating);
-    EXPECT_EQ(mGameStartTicks, 0u);
-    EXPECT_EQ(mMap->map(0, 0).getState(), FIELD_STATE_CLOSED);
-    EXPECT_EQ(mMap->getStateValue(FIELD_VALUE_BOMB, -1), 0);
+    EXPECT_FALSE(mGameOver);
+    EXPECT_GE(mGameStartTicks, before);
+    EXPECT_EQ(mMap->getStateValue(FIELD_VALUE_BOMB, -1), c.bombs);
+    EXPECT_EQ(mMap->map(c.x, c.y).getState(), FIELD_STATE_OPEN);
+    EXPECT_GE(mMap->getStateValue(-1, FIELD_STATE_OPEN), 4); // the safe zone at least
+    EXPECT_TRUE(checkSolvable(*mMap, c.x, c.y, c.bombs));
+    // The repair runs only after the search has given up, and it is the one line logged.
     const std::pair<SDL_LogPriority, std::string> expected = {
-        SDL_LOG_PRIORITY_ERROR, "Unable to generate a logically solvable map"};
+        SDL_LOG_PRIORITY_INFO, "Repaired a layout that needed a guess"};
     EXPECT_EQ(log.lines(), (std::vector<std::pair<SDL_LogPriority, std::string>>{expected}));
 }
+
+// 20 x 5 with 91 mines from a corner: five safe cells among 96, which random layouts leave
+// beyond the reach of logic.
+INSTANTIATE_TEST_SUITE_P(Boards, DenseNoGuessTest,
+                         ::testing::Values(DenseBoard{20, 5, 91, 0, 0},
+                                           DenseBoard{30, 16, 130, 15, 8}));
 
 TEST_F(GameTest, SelectDifficultyBuildsAFreshBoardAndSizesTheView) {
     SelectDifficulty(2);
