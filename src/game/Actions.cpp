@@ -5,6 +5,7 @@
 #include "Drawing.h"
 #include "FieldMap.h"
 #include "GameState.h"
+#include "Platform.h"
 #include "Settings.h"
 #include "Title.h"
 
@@ -30,6 +31,7 @@ void PresentBeforePlacement() {
     SDL_RenderClear(globalRenderer);
     RefreshMap(false);
     SDL_RenderPresent(globalRenderer);
+    ShowPresentedFrame();
 }
 
 } // namespace

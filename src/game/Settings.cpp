@@ -3,6 +3,7 @@
 #include "App.h"
 #include "DeploymentRuntime.h"
 #include "GameState.h"
+#include "Platform.h"
 
 #include <SDL.h>
 
@@ -198,4 +199,5 @@ void SaveSettings() {
     std::ostringstream text;
     WriteSettings(text);
     ReplaceFile(mSettingsPath, text.str());
+    PersistSettingsFolder();
 }
