@@ -225,7 +225,8 @@ const CASES = {
       .filter(Boolean).map((match) => match[1] + match[2]);
     check(verdict.endsWith('Test mode: passed'), `verdict ${JSON.stringify(verdict)}; log:\n${log.join('\n')}`);
     check(steps.join(' ') === '10 20 30 40 50 61 72 83 90', `tour steps ${steps.join(' ')}`);
-    const status = await waitFor('the exit status', () => page.evaluate(() => window.tessarkExitStatus));
+    const { status } = await waitFor('the exit status', () => page.evaluate(() =>
+      window.tessarkExitStatus === undefined ? null : { status: window.tessarkExitStatus }));
     check(status === 0, `exit status ${status}`);
     check((await storedSettings(page)) === null, 'the tour stored settings');
   },
