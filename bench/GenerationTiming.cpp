@@ -28,15 +28,15 @@ const Board BOARDS[] = {
 
 double MeanMillis(const Board& board, int calls) {
     std::srand(1);
-    double total = 0;
+    // One clock reading around the whole batch: in the browser's clock a reading costs as
+    // much as a whole Beginner generation.
+    const auto start = std::chrono::steady_clock::now();
     for (int call = 0; call < calls; ++call) {
         FieldMap map(board.width, board.height);
-        const auto start = std::chrono::steady_clock::now();
         map.randomizeSolvableFields(board.width / 2, board.height / 2, board.bombs, 5000, 1);
-        const auto end = std::chrono::steady_clock::now();
-        total += std::chrono::duration<double, std::milli>(end - start).count();
     }
-    return total / calls;
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(end - start).count() / calls;
 }
 
 } // namespace
@@ -46,6 +46,10 @@ int main(int argc, char* argv[]) {
     if (calls < 1) {
         std::fprintf(stderr, "usage: %s [calls per board, at least 1]\n", argv[0]);
         return 2;
+    }
+    // A first round lets the WebAssembly engine optimise the code it first ran as baseline code.
+    for (const Board& board : BOARDS) {
+        MeanMillis(board, calls / 10 + 1);
     }
     for (const Board& board : BOARDS) {
         std::printf("%s %.4f\n", board.name, MeanMillis(board, calls));
