@@ -201,6 +201,24 @@ const CASES = {
     await waitShot(page, 'a tap in uncover mode to open a cell', (s) => cellIsOpen(s, 6, 6));
   },
 
+  // A phone: three screen pixels to the CSS pixel. Beginner fits six times over and is shown
+  // at six screen pixels per game pixel; Expert does not fit at its own size and shrinks to
+  // the screen's width, where a tap still lands on the cell under the finger.
+  async phone({ page }) {
+    await page.setViewport({ width: 390, height: 760, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await freshBoard(page);
+    const cssWidth = () => page.$eval('#canvas', (c) => c.getBoundingClientRect().width);
+    await waitFor('Beginner at six screen pixels per game pixel', async () => (await cssWidth()) === 360);
+    await page.keyboard.press('3');
+    await waitFor('Expert shrunk to the screen', async () => {
+      const width = await cssWidth();
+      return width > 300 && width <= 390 - 16;
+    });
+    await tap(page, cellCentre(20, 10));
+    await waitShot(page, 'the tapped Expert cell to open', (s) =>
+      s.width === 600 && same(s.pixel(...cellCentre(20, 10)), OPEN_FILL));
+  },
+
   async settings_reload({ page }) {
     await freshBoard(page);
     await page.keyboard.press('3');

@@ -118,18 +118,19 @@ function decodePng(buffer) {
   return { width, height, channels, pixels };
 }
 
-// The game as the player sees it, in game pixels: the page may show each one scaled up.
+// The game as the player sees it, in game pixels: the page may show each one scaled, and the
+// screenshot has one pixel per screen pixel.
 async function shot(page) {
   const box = await page.$eval('#canvas', (canvas) => {
     const rect = canvas.getBoundingClientRect();
-    return { left: rect.left, top: rect.top, scale: rect.width / canvas.width,
+    const ratio = window.devicePixelRatio;
+    return { left: rect.left * ratio, top: rect.top * ratio, scale: rect.width * ratio / canvas.width,
       width: canvas.width, height: canvas.height };
   });
   const image = decodePng(Buffer.from(await page.screenshot({ type: 'png' })));
   return {
     width: box.width,
     height: box.height,
-    png: image,
     pixel(x, y) {
       const px = Math.floor(box.left + (x + 0.5) * box.scale);
       const py = Math.floor(box.top + (y + 0.5) * box.scale);
@@ -176,4 +177,4 @@ async function waitShot(page, what, test) {
   }
 }
 
-module.exports = { Failure, check, serve, launch, openPage, shot, pagePoint, waitFor, waitShot, decodePng };
+module.exports = { Failure, check, serve, launch, openPage, shot, pagePoint, waitFor, waitShot };
