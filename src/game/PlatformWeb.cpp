@@ -14,10 +14,12 @@ EM_JS(void, TessarkSyncPreferenceFolder, (), {
 });
 
 // Resolves after the browser's next repaint: an animation frame callback runs just before it,
-// and a zero timeout set there fires once it is done.
+// and a zero timeout set there fires once it is done. A hidden page gets no animation frames,
+// so a plain timeout ends the wait there.
 EM_ASYNC_JS(void, TessarkWaitForRepaint, (), {
     await new Promise(function(resolve) {
         requestAnimationFrame(function() { setTimeout(resolve, 0); });
+        setTimeout(resolve, 100);
     });
 });
 // clang-format on
