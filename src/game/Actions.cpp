@@ -5,6 +5,7 @@
 #include "Drawing.h"
 #include "FieldMap.h"
 #include "GameState.h"
+#include "Platform.h"
 #include "Settings.h"
 #include "Title.h"
 
@@ -32,6 +33,7 @@ void PresentBeforePlacement() {
     SDL_RenderClear(globalRenderer);
     RefreshMap(false);
     SDL_RenderPresent(globalRenderer);
+    ShowPresentedFrame();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "App.h"
 #include "DeploymentRuntime.h"
 #include "GameState.h"
+#include "Platform.h"
 
 #include <SDL.h>
 
@@ -213,4 +214,5 @@ void SaveSettings() {
     std::ostringstream text;
     WriteSettings(text);
     ReplaceFile(mSettingsPath, text.str());
+    PersistSettingsFolder();
 }

@@ -1,0 +1,33 @@
+#include "Platform.h"
+
+#include <emscripten.h>
+
+// clang-format off
+// Copies the preference folder (/libsdl, where SDL_GetPrefPath points), which web/storage.js
+// mounted on IndexedDB before start-up, from memory out to the browser's storage.
+EM_JS(void, TessarkSyncPreferenceFolder, (), {
+    FS.syncfs(false, function(error) {
+        if (error) {
+            console.warn("Tessark: settings not stored in the browser: " + error);
+        }
+    });
+});
+
+// Resolves after the browser's next repaint: an animation frame callback runs just before it,
+// and a zero timeout set there fires once it is done. A hidden page gets no animation frames,
+// so a plain timeout ends the wait there.
+EM_ASYNC_JS(void, TessarkWaitForRepaint, (), {
+    await new Promise(function(resolve) {
+        requestAnimationFrame(function() { setTimeout(resolve, 0); });
+        setTimeout(resolve, 100);
+    });
+});
+// clang-format on
+
+void PersistSettingsFolder() {
+    TessarkSyncPreferenceFolder();
+}
+
+void ShowPresentedFrame() {
+    TessarkWaitForRepaint();
+}

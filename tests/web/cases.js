@@ -1,0 +1,285 @@
+'use strict';
+// Browser cases: the page of the web build in Debian's chromium, played with the mouse, the
+// keyboard and touch, checked by the page title and by the pixels of a screenshot.
+//
+// Usage: node cases.js PAGE_FOLDER CASE   (CASE is one of the names in CASES below)
+
+const path = require('path');
+const { Failure, check, serve, launch, openPage, pagePoint, waitFor, waitShot } = require('./harness');
+
+const GREY = [192, 192, 192];
+const WHITE = [255, 255, 255];
+const DARK_EDGE = [136, 136, 136];
+const OPEN_FILL = [238, 238, 238];
+const SELECTED_BUTTON = [255, 221, 128];
+const COUNTER_BACK = [18, 0, 0];
+const SEGMENT_LIT = [255, 0, 0];
+const SEGMENT_UNLIT = [53, 0, 0];
+const HEADER = 56;
+const CELL = 20;
+
+// Seven-segment digit: segment n is bit n of the digit's pattern; rectangles relative to the
+// digit's top left corner.
+const SEGMENT_RECTS = [[3, 0, 10, 3], [13, 3, 3, 10], [13, 16, 3, 10], [3, 26, 10, 3],
+  [0, 16, 3, 10], [0, 3, 3, 10], [3, 13, 10, 3]];
+const DIGIT_PATTERNS = [63, 6, 91, 79, 102, 109, 125, 7, 127, 111];
+
+const KEY_HELP = '  [1-4 difficulty, F2 new, N no-guess: on, S sound: on, M music: off]';
+const BEGINNER = 'Tessark - Beginner 9x9/10' + KEY_HELP;
+const SETTINGS_FILE = '/libsdl/olvendor/tessark/settings.ini';
+
+const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
+
+function readCounter(shot, x, y) {
+  if (!same(shot.pixel(x + 1, y + 1), COUNTER_BACK)) {
+    return null;
+  }
+  let text = '';
+  for (const dx of [4, 21, 38]) {
+    let pattern = 0;
+    for (const [bit, [left, top, width, height]] of SEGMENT_RECTS.entries()) {
+      const colour = shot.pixel(x + dx + left + (width >> 1), y + 3 + top + (height >> 1));
+      if (same(colour, SEGMENT_LIT)) {
+        pattern |= 1 << bit;
+      } else if (!same(colour, SEGMENT_UNLIT)) {
+        return null;
+      }
+    }
+    const digit = DIGIT_PATTERNS.indexOf(pattern);
+    if (digit < 0) {
+      return null;
+    }
+    text += digit;
+  }
+  return text;
+}
+
+const minesLeft = (shot) => readCounter(shot, 14, 11);
+const seconds = (shot) => readCounter(shot, shot.width - 72, 11);
+
+// A closed, unmarked cell: grey inside, white top and left edges, darker right and bottom.
+function cellIsClosed(shot, column, row) {
+  const [x, y] = [column * CELL, HEADER + row * CELL];
+  for (let i = 1; i < 19; i++) {
+    for (let j = 1; j < 19; j++) {
+      if (!same(shot.pixel(x + i, y + j), GREY)) return false;
+    }
+    if (!same(shot.pixel(x + i, y), WHITE) || !same(shot.pixel(x, y + i), WHITE)) return false;
+    if (!same(shot.pixel(x + 19, y + i), DARK_EDGE) || !same(shot.pixel(x + i, y + 19), DARK_EDGE)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// An uncovered cell: its light fill shows left of where a number glyph would start.
+function cellIsOpen(shot, column, row) {
+  const [x, y] = [column * CELL, HEADER + row * CELL];
+  for (let j = 2; j < 18; j++) {
+    if (!same(shot.pixel(x + 2, y + j), OPEN_FILL)) return false;
+  }
+  return true;
+}
+
+// A flag on a grey cell: strong red pixels of the pennant.
+function cellHasFlag(shot, column, row) {
+  const [x, y] = [column * CELL, HEADER + row * CELL];
+  let red = 0;
+  for (let i = 2; i < 18; i++) {
+    for (let j = 2; j < 18; j++) {
+      const [r, g, b] = shot.pixel(x + i, y + j);
+      if (r > 180 && g < 60 && b < 60) red++;
+    }
+  }
+  return red >= 10;
+}
+
+function closedCells(shot, columns, rows) {
+  let count = 0;
+  for (let row = 0; row < rows; row++) {
+    for (let column = 0; column < columns; column++) {
+      if (cellIsClosed(shot, column, row)) count++;
+    }
+  }
+  return count;
+}
+
+const cellCentre = (column, row) => [column * CELL + 10, HEADER + row * CELL + 10];
+// The touch bar's two buttons on the Beginner board (32 pixels square, 4 apart, centred).
+const UNCOVER_BUTTON = [72, 258];
+const FLAG_BUTTON = [108, 258];
+
+// The page title (where the browser folds white space) and the status line under the game.
+async function waitTitle(page, title) {
+  await waitFor(`the title ${JSON.stringify(title)}`, () =>
+    page.evaluate((expected) => document.title === expected.replace(/\s+/g, ' ') &&
+      document.getElementById('title').textContent === expected, title));
+}
+
+const freshBoard = (page) => waitShot(page, 'the fresh Beginner board', (shot) =>
+  shot.width === 180 && shot.height === 280 && minesLeft(shot) === '010' &&
+  closedCells(shot, 9, 9) === 81);
+
+async function click(page, [x, y], button = 'left') {
+  const point = await pagePoint(page, x, y);
+  await page.mouse.click(point.x, point.y, { button });
+}
+
+async function tap(page, [x, y]) {
+  const point = await pagePoint(page, x, y);
+  await page.touchscreen.tap(point.x, point.y);
+}
+
+// What the browser keeps of the settings file, read from its IndexedDB store.
+function storedSettings(page) {
+  return page.evaluate((file) => new Promise((resolve) => {
+    const request = indexedDB.open('/libsdl');
+    request.onerror = () => resolve(null);
+    request.onsuccess = () => {
+      const db = request.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        resolve(null);
+        return;
+      }
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
+      get.onsuccess = () => resolve(get.result && get.result.contents
+        ? new TextDecoder().decode(get.result.contents) : null);
+      get.onerror = () => resolve(null);
+    };
+  }), SETTINGS_FILE);
+}
+
+const CASES = {
+  async startup({ page }) {
+    await waitTitle(page, BEGINNER);
+    const shot = await freshBoard(page);
+    for (const [x, y] of [[1, 1], [178, 2], [8, 30], [170, 50]]) {
+      check(same(shot.pixel(x, y), GREY), `header at ${x},${y} is ${shot.pixel(x, y)}`);
+    }
+    check(seconds(shot) === '000', `seconds ${seconds(shot)}`);
+    check(same(shot.pixel(58, 250), SELECTED_BUTTON), 'uncover button not selected');
+    check(same(shot.pixel(94, 250), GREY), 'flag button looks selected');
+    const scale = await page.$eval('#canvas', (c) => c.getBoundingClientRect().width / c.width);
+    check(Number.isInteger(scale) && scale >= 1, `the game is scaled by ${scale}, not a whole number`);
+  },
+
+  async click({ page }) {
+    await freshBoard(page);
+    await click(page, cellCentre(4, 4));
+    const shot = await waitShot(page, 'the clicked cell to open', (s) => cellIsOpen(s, 4, 4));
+    check(minesLeft(shot) === '010', `mines left ${minesLeft(shot)} after uncovering`);
+    await waitShot(page, 'the clock to run', (s) => (seconds(s) || '000') !== '000');
+  },
+
+  async keys({ page }) {
+    await freshBoard(page);
+    await page.keyboard.press('2');
+    await waitTitle(page, 'Tessark - Intermediate 16x16/40' + KEY_HELP);
+    await waitShot(page, 'a closed 16x16 board', (s) => s.width === 320 && s.height === 420 &&
+      cellIsClosed(s, 15, 15) && minesLeft(s) === '040');
+  },
+
+  async touch_tap({ page }) {
+    await freshBoard(page);
+    await tap(page, cellCentre(4, 4));
+    const shot = await waitShot(page, 'the tapped cell to open', (s) => cellIsOpen(s, 4, 4));
+    check(minesLeft(shot) === '010', `mines left ${minesLeft(shot)} after a tap`);
+    check(await page.evaluate(() => window.scrollX === 0 && window.scrollY === 0), 'the page scrolled');
+  },
+
+  async touch_flag_mode({ page }) {
+    await freshBoard(page);
+    await tap(page, FLAG_BUTTON);
+    await waitShot(page, 'the flag button selected', (s) =>
+      same(s.pixel(94, 250), SELECTED_BUTTON) && same(s.pixel(58, 250), GREY));
+    await tap(page, cellCentre(2, 3));
+    const shot = await waitShot(page, 'a flag and 009 mines left', (s) =>
+      minesLeft(s) === '009' && cellHasFlag(s, 2, 3));
+    check(closedCells(shot, 9, 9) === 80, 'a tap in flag mode changed more than one cell');
+    await tap(page, UNCOVER_BUTTON);
+    await tap(page, cellCentre(6, 6));
+    await waitShot(page, 'a tap in uncover mode to open a cell', (s) => cellIsOpen(s, 6, 6));
+  },
+
+  // A phone: three screen pixels to the CSS pixel. Beginner fits six times over and is shown
+  // at six screen pixels per game pixel; Expert does not fit at its own size and shrinks to
+  // the screen's width, where a tap still lands on the cell under the finger.
+  async phone({ page }) {
+    await page.setViewport({ width: 390, height: 760, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await freshBoard(page);
+    const cssWidth = () => page.$eval('#canvas', (c) => c.getBoundingClientRect().width);
+    await waitFor('Beginner at six screen pixels per game pixel', async () => (await cssWidth()) === 360);
+    await page.keyboard.press('3');
+    await waitFor('Expert shrunk to the screen', async () => {
+      const width = await cssWidth();
+      return width > 300 && width <= 390 - 16;
+    });
+    await tap(page, cellCentre(20, 10));
+    await waitShot(page, 'the tapped Expert cell to open', (s) =>
+      s.width === 600 && same(s.pixel(...cellCentre(20, 10)), OPEN_FILL));
+  },
+
+  async settings_reload({ page }) {
+    await freshBoard(page);
+    await page.keyboard.press('3');
+    await page.keyboard.press('n');
+    const expert = 'Tessark - Expert 30x16/99' + KEY_HELP.replace('no-guess: on', 'no-guess: off');
+    await waitTitle(page, expert);
+    const stored = await waitFor('the settings in the browser storage', async () => {
+      const text = await storedSettings(page);
+      return text && text.includes('difficulty 2\n') && text.includes('no_guess 0\n') ? text : null;
+    });
+    check(stored.split('\n').length === 12, `stored settings:\n${stored}`);
+    await page.reload();
+    await waitTitle(page, expert);
+    await waitShot(page, 'a closed Expert board after the reload', (s) =>
+      s.width === 600 && s.height === 420 && cellIsClosed(s, 29, 15) && minesLeft(s) === '099');
+  },
+
+  async tour({ page, log }) {
+    const verdict = await waitFor('the tour verdict', () =>
+      log.find((line) => /Test mode: /.test(line)));
+    const steps = log.map((line) => /Test tour step (\d), difficulty (\d)/.exec(line))
+      .filter(Boolean).map((match) => match[1] + match[2]);
+    check(verdict.endsWith('Test mode: passed'), `verdict ${JSON.stringify(verdict)}; log:\n${log.join('\n')}`);
+    check(steps.join(' ') === '10 20 30 40 50 61 72 83 90', `tour steps ${steps.join(' ')}`);
+    const { status } = await waitFor('the exit status', () => page.evaluate(() =>
+      window.tessarkExitStatus === undefined ? null : { status: window.tessarkExitStatus }));
+    check(status === 0, `exit status ${status}`);
+    check((await storedSettings(page)) === null, 'the tour stored settings');
+  },
+};
+
+const QUERIES = { tour: '?arg=--testmode&arg=--demo-speed&arg=100' };
+
+async function main(argv) {
+  const [folder, name] = argv;
+  if (!folder || !CASES[name]) {
+    console.error(`usage: node cases.js PAGE_FOLDER {${Object.keys(CASES).join('|')}}`);
+    return 2;
+  }
+  const server = await serve(path.resolve(folder));
+  const chromium = await launch();
+  try {
+    const game = await openPage(chromium.browser, server.url + (QUERIES[name] || ''));
+    try {
+      await CASES[name](game);
+    } catch (error) {
+      if (error instanceof Failure) {
+        console.error(`FAILED ${name}: ${error.message}\nbrowser console:\n${game.log.join('\n')}`);
+        return 1;
+      }
+      throw error;
+    }
+    console.log(`passed ${name}`);
+    return 0;
+  } finally {
+    await chromium.close();
+    server.close();
+  }
+}
+
+main(process.argv.slice(2)).then((status) => { process.exitCode = status; }, (error) => {
+  console.error(error);
+  process.exitCode = 1;
+});

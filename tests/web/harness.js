@@ -1,0 +1,180 @@
+'use strict';
+// What the browser cases share: a static server for the page on 127.0.0.1, Debian's chromium
+// driven by puppeteer-core, and screenshots read back as game pixels.
+
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const puppeteer = require('puppeteer-core');
+
+const WAIT_MS = 60000; // for anything to show up; wasm start-up in a software GPU is slow
+
+class Failure extends Error {}
+
+function check(condition, message) {
+  if (!condition) {
+    throw new Failure(message);
+  }
+}
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+};
+
+// Serves the files of one folder, nothing else, on a free port of 127.0.0.1.
+function serve(folder) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const file = path.join(folder, path.normalize(name === '/' ? '/index.html' : name));
+    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+    });
+  });
+}
+
+// Headless chromium with WebGL in software and sound allowed to start without a gesture,
+// with a fresh profile so that every case starts with empty browser storage.
+async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tessark-web-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: [
+      '--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
+      '--autoplay-policy=no-user-gesture-required', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--disable-quic', '--no-first-run',
+    ],
+  });
+  const close = async () => {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser, close };
+}
+
+// A page with touch enabled and the game's console lines collected.
+async function openPage(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 760, hasTouch: true });
+  const log = [];
+  page.on('console', (message) => log.push(message.text()));
+  page.on('pageerror', (error) => log.push('page error: ' + error.message));
+  await page.goto(url);
+  return { page, log };
+}
+
+// Decodes the 8-bit RGB or RGBA, non-interlaced PNG that chromium's screenshots are.
+function decodePng(buffer) {
+  const width = buffer.readUInt32BE(16);
+  const height = buffer.readUInt32BE(20);
+  const colourType = buffer[25];
+  check(buffer[24] === 8 && (colourType === 2 || colourType === 6) && buffer[28] === 0,
+    'unexpected screenshot format');
+  const channels = colourType === 6 ? 4 : 3;
+  const chunks = [];
+  for (let at = 8; at < buffer.length;) {
+    const length = buffer.readUInt32BE(at);
+    if (buffer.toString('ascii', at + 4, at + 8) === 'IDAT') {
+      chunks.push(buffer.subarray(at + 8, at + 8 + length));
+    }
+    at += length + 12;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(chunks));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const left = i >= channels ? pixels[y * stride + i - channels] : 0;
+      const up = y > 0 ? pixels[(y - 1) * stride + i] : 0;
+      const upLeft = y > 0 && i >= channels ? pixels[(y - 1) * stride + i - channels] : 0;
+      let predictor = 0;
+      if (filter === 1) predictor = left;
+      else if (filter === 2) predictor = up;
+      else if (filter === 3) predictor = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - upLeft;
+        const [pa, pb, pc] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - upLeft)];
+        predictor = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+      }
+      pixels[y * stride + i] = (line[i] + predictor) & 0xff;
+    }
+  }
+  return { width, height, channels, pixels };
+}
+
+// The game as the player sees it, in game pixels: the page may show each one scaled, and the
+// screenshot has one pixel per screen pixel.
+async function shot(page) {
+  const box = await page.$eval('#canvas', (canvas) => {
+    const rect = canvas.getBoundingClientRect();
+    const ratio = window.devicePixelRatio;
+    return { left: rect.left * ratio, top: rect.top * ratio, scale: rect.width * ratio / canvas.width,
+      width: canvas.width, height: canvas.height };
+  });
+  const image = decodePng(Buffer.from(await page.screenshot({ type: 'png' })));
+  return {
+    width: box.width,
+    height: box.height,
+    pixel(x, y) {
+      const px = Math.floor(box.left + (x + 0.5) * box.scale);
+      const py = Math.floor(box.top + (y + 0.5) * box.scale);
+      const at = (py * image.width + px) * image.channels;
+      return [image.pixels[at], image.pixels[at + 1], image.pixels[at + 2]];
+    },
+  };
+}
+
+// Where game pixel (x, y) is on the page, for clicks and taps.
+async function pagePoint(page, x, y) {
+  return page.$eval('#canvas', (canvas, x, y) => {
+    const rect = canvas.getBoundingClientRect();
+    const scale = rect.width / canvas.width;
+    return { x: rect.left + (x + 0.5) * scale, y: rect.top + (y + 0.5) * scale };
+  }, x, y);
+}
+
+async function waitFor(what, probe) {
+  const end = Date.now() + WAIT_MS;
+  let last;
+  while (Date.now() < end) {
+    last = await probe();
+    if (last) {
+      return last;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Failure(`timed out waiting for ${what}`);
+}
+
+async function waitShot(page, what, test) {
+  let last = null;
+  try {
+    return await waitFor(what, async () => {
+      last = await shot(page);
+      return test(last) ? last : null;
+    });
+  } catch (error) {
+    if (last && process.env.TESSARK_WEB_FAILED_SHOT) {
+      fs.writeFileSync(process.env.TESSARK_WEB_FAILED_SHOT, await page.screenshot({ type: 'png' }));
+    }
+    throw error;
+  }
+}
+
+module.exports = { Failure, check, serve, launch, openPage, shot, pagePoint, waitFor, waitShot };
