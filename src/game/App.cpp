@@ -6,10 +6,10 @@
 #include "FieldMap.h"
 #include "GameState.h"
 #include "Input.h"
+#include "Platform.h"
 #include "Settings.h"
 #include "Title.h"
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -29,10 +29,6 @@ void LogMessage(int level, const char* format, ...) {
 }
 
 namespace {
-
-// The desktop's ordinary pixel density; the window scale counts multiples of it.
-constexpr float REFERENCE_DPI = 96.0f;
-constexpr int MAX_WINDOW_SCALE = 4;
 
 bool StartVideo() {
     // Touches and clicks are handled apart; SDL must not translate one into the other.
@@ -117,22 +113,9 @@ void PlaceWindowAtSavedPosition() {
     }
 }
 
-// A whole factor keeps every view pixel a crisp square; ordinary screens (up to 143 DPI) get 1.
-int ChooseWindowScale() {
-    if (deploymentOptions.scale != 0) {
-        return deploymentOptions.scale;
-    }
-    float dpi = 0.0f;
-    const int display = SDL_GetWindowDisplayIndex(globalWindow);
-    if (display < 0 || SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) != 0 ||
-        !(dpi > REFERENCE_DPI)) {
-        return 1;
-    }
-    return static_cast<int>(std::min(dpi / REFERENCE_DPI + 0.5f, float(MAX_WINDOW_SCALE)));
-}
-
 void FitWindowToBoard() {
-    mWindowScale = ChooseWindowScale();
+    mWindowScale =
+        deploymentOptions.scale != 0 ? deploymentOptions.scale : DefaultWindowScale(globalWindow);
     SizeWindowToView();
     PlaceWindowAtSavedPosition();
     LogMessage(LOG_INFO, "Resizing map to %d/%d", ViewWidth(), ViewHeight());

@@ -1,5 +1,7 @@
 #pragma once
 
+struct SDL_Window;
+
 // What the desktop and the browser do differently. CMake builds one unit per platform
 // (PlatformDesktop.cpp or PlatformWeb.cpp); the rest of the game calls only these.
 
@@ -10,3 +12,7 @@ void PersistSettingsFolder();
 // After a frame has been presented in the middle of handling an event: in the browser nothing
 // reaches the screen until the program hands control back, so this waits for one repaint.
 void ShowPresentedFrame();
+
+// Window pixels per view pixel when the player chose none. On the desktop a whole factor from
+// the display's density; in the browser 1, since the page scales the canvas to fit itself.
+int DefaultWindowScale(SDL_Window* window);

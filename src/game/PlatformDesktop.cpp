@@ -1,8 +1,32 @@
 #include "Platform.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace {
+
+// The desktop's ordinary pixel density; the window scale counts multiples of it.
+constexpr float REFERENCE_DPI = 96.0f;
+constexpr int MAX_WINDOW_SCALE = 4;
+
+} // namespace
+
 // The desktop's file system and window need no help: a renamed file is on disk, and a
 // presented frame is on the screen.
 
 void PersistSettingsFolder() {}
 
 void ShowPresentedFrame() {}
+
+// A whole factor keeps every view pixel a crisp square; ordinary screens (up to 143 DPI) get 1,
+// and so does a display that reports no density.
+int DefaultWindowScale(SDL_Window* window) {
+    float dpi = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) != 0 ||
+        !(dpi > REFERENCE_DPI)) {
+        return 1;
+    }
+    return static_cast<int>(std::min(dpi / REFERENCE_DPI + 0.5f, float(MAX_WINDOW_SCALE)));
+}

@@ -31,3 +31,7 @@ void PersistSettingsFolder() {
 void ShowPresentedFrame() {
     TessarkWaitForRepaint();
 }
+
+int DefaultWindowScale(SDL_Window* /*window*/) {
+    return 1;
+}
