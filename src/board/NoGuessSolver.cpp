@@ -757,6 +757,19 @@ bool repairLayouts(FieldMap& map, int first_x, int first_y, int bombs, int safe_
     return false;
 }
 
+// Both generators refuse, leaving the board and rand() alone, a first cell off the board and a
+// mine count (-1 asks for the default, which is resolved here) that leaves no cell free.
+bool acceptsRequest(const FieldMap& map, int first_x, int first_y, int& max_bombs) {
+    if (first_x < 0 || first_x >= map.getWidth() || first_y < 0 || first_y >= map.getHeight()) {
+        return false;
+    }
+    const int cells = map.getWidth() * map.getHeight();
+    if (max_bombs == -1) {
+        max_bombs = defaultBombCount(cells);
+    }
+    return max_bombs >= 0 && max_bombs < cells;
+}
+
 } // namespace
 
 bool checkSolvable(FieldMap& board, int first_x, int first_y, int bomb_count) {
@@ -765,15 +778,7 @@ bool checkSolvable(FieldMap& board, int first_x, int first_y, int bomb_count) {
 
 bool FieldMap::randomizeSolvableFields(int first_x, int first_y, int max_bombs, int max_attempts,
                                        int safe_radius) {
-    if (first_x < 0 || first_x >= mWidth || first_y < 0 || first_y >= mHeight ||
-        max_attempts <= 0) {
-        return false;
-    }
-    const int cells = mWidth * mHeight;
-    if (max_bombs == -1) {
-        max_bombs = defaultBombCount(cells);
-    }
-    if (max_bombs < 0 || max_bombs >= cells) {
+    if (max_attempts <= 0 || !acceptsRequest(*this, first_x, first_y, max_bombs)) {
         return false;
     }
     for (int attempt = 0; attempt < max_attempts; ++attempt) {
@@ -788,15 +793,8 @@ bool FieldMap::randomizeSolvableFields(int first_x, int first_y, int max_bombs, 
 
 bool FieldMap::randomizeRepairedFields(int first_x, int first_y, int max_bombs, int safe_radius,
                                        int max_layouts) {
-    if (first_x < 0 || first_x >= mWidth || first_y < 0 || first_y >= mHeight || safe_radius < 0 ||
-        max_layouts <= 0) {
-        return false;
-    }
-    const int cells = mWidth * mHeight;
-    if (max_bombs == -1) {
-        max_bombs = defaultBombCount(cells);
-    }
-    if (max_bombs < 0 || max_bombs >= cells) {
+    if (safe_radius < 0 || max_layouts <= 0 ||
+        !acceptsRequest(*this, first_x, first_y, max_bombs)) {
         return false;
     }
     if (fitsOneWord(*this)) {

@@ -53,6 +53,22 @@ TEST(NoGuessChecker, WorkedExamples) {
     }
 }
 
+// A refused call answers false and leaves a played 6 x 5 board (marks and states included) and
+// the random sequence as they were.
+template <typename Call> void expectRefusedUntouched(Call call) {
+    FieldMap map(6, 5);
+    map.randomizeFieldsValue(3);
+    map.map(1, 1).setMark(FIELD_MARK_FLAG);
+    map.map(4, 4).setState(FIELD_STATE_OPEN);
+    const auto before = snapshot(map);
+    std::srand(3);
+    const int firstDraw = std::rand();
+    std::srand(3);
+    EXPECT_FALSE(call(map));
+    EXPECT_EQ(snapshot(map), before);
+    EXPECT_EQ(std::rand(), firstDraw);
+}
+
 TEST(NoGuessGenerator, RefusedArgumentsLeaveBoardAndRandomSequenceAlone) {
     const struct {
         const char* name;
@@ -66,17 +82,9 @@ TEST(NoGuessGenerator, RefusedArgumentsLeaveBoardAndRandomSequenceAlone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FieldMap map(6, 5);
-        map.randomizeFieldsValue(3);
-        map.map(1, 1).setMark(FIELD_MARK_FLAG);
-        map.map(4, 4).setState(FIELD_STATE_OPEN);
-        const auto before = snapshot(map);
-        std::srand(3);
-        const int firstDraw = std::rand();
-        std::srand(3);
-        EXPECT_FALSE(map.randomizeSolvableFields(c.x, c.y, c.bombs, c.attempts, 1));
-        EXPECT_EQ(snapshot(map), before);
-        EXPECT_EQ(std::rand(), firstDraw);
+        expectRefusedUntouched([&](FieldMap& map) {
+            return map.randomizeSolvableFields(c.x, c.y, c.bombs, c.attempts, 1);
+        });
     }
 }
 
@@ -293,17 +301,9 @@ TEST(NoGuessRepair, RefusedArgumentsLeaveBoardAndRandomSequenceAlone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FieldMap map(6, 5);
-        map.randomizeFieldsValue(3);
-        map.map(1, 1).setMark(FIELD_MARK_FLAG);
-        map.map(4, 4).setState(FIELD_STATE_OPEN);
-        const auto before = snapshot(map);
-        std::srand(3);
-        const int firstDraw = std::rand();
-        std::srand(3);
-        EXPECT_FALSE(map.randomizeRepairedFields(c.x, c.y, c.bombs, c.radius, c.layouts));
-        EXPECT_EQ(snapshot(map), before);
-        EXPECT_EQ(std::rand(), firstDraw);
+        expectRefusedUntouched([&](FieldMap& map) {
+            return map.randomizeRepairedFields(c.x, c.y, c.bombs, c.radius, c.layouts);
+        });
     }
 }
 
