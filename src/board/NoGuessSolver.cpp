@@ -1,5 +1,6 @@
 #include "BombCount.h"
 #include "FieldMap.h"
+#include "Neighbourhood.h"
 #include "NoGuessChecker.h"
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 // player stalls and lets the check go on from there.
 
 namespace {
+
+using board_detail::forEachNeighbour;
 
 // Cell sets are bit sets over the 7 x 7 window around one cell, eight bits per window row: bit
 // (3 + dx) + 8 * (3 + dy) is the cell at offset (dx, dy). The neighbourhood of any cell up to
@@ -617,13 +620,9 @@ template <bool Narrow> bool Repair<Narrow>::breachWall() {
             continue;
         }
         bool bordersUnknown = false;
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                bordersUnknown = bordersUnknown ||
-                                 (x + dx >= 0 && x + dx < width && y + dy >= 0 &&
-                                  y + dy < mMap.getHeight() && mSolver.isUnknown(x + dx, y + dy));
-            }
-        }
+        forEachNeighbour(width, mMap.getHeight(), x, y, [&](int nx, int ny) {
+            bordersUnknown = bordersUnknown || mSolver.isUnknown(nx, ny);
+        });
         if (bordersUnknown && mSolver.isProvedMine(x, y)) {
             mAround.push_back(pos);
         }
@@ -646,15 +645,11 @@ template <bool Narrow> bool Repair<Narrow>::breachWall() {
 template <bool Narrow> bool Repair<Narrow>::rearrangeAround(int number) {
     const int width = mMap.getWidth();
     mAround.clear();
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int x = number % width + dx;
-            const int y = number / width + dy;
-            if (x >= 0 && x < width && y >= 0 && y < mMap.getHeight() && mSolver.isUnknown(x, y)) {
-                mAround.push_back(y * width + x);
-            }
+    forEachNeighbour(width, mMap.getHeight(), number % width, number / width, [&](int x, int y) {
+        if (mSolver.isUnknown(x, y)) {
+            mAround.push_back(y * width + x);
         }
-    }
+    });
     const int unknown = static_cast<int>(mUnknown.size());
     const int around = static_cast<int>(mAround.size());
     const bool canClear = unknown - around >= mUnknownMines;
@@ -696,17 +691,14 @@ template <bool Narrow> void Repair<Narrow>::flip(int pos) {
 // The counts of every cell next to a moved mine, the moved cells included.
 template <bool Narrow> void Repair<Narrow>::recount() {
     const int width = mMap.getWidth();
-    for (const int pos : mMoved) {
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int x = pos % width + dx;
-                const int y = pos / width + dy;
-                if (x >= 0 && x < width && y >= 0 && y < mMap.getHeight() &&
-                    mMap.map(x, y).getValue() != FIELD_VALUE_BOMB) {
-                    mMap.map(x, y).setValue(mMap.calcBombs(x, y));
-                }
-            }
+    const auto recountCell = [&](int x, int y) {
+        if (mMap.map(x, y).getValue() != FIELD_VALUE_BOMB) {
+            mMap.map(x, y).setValue(mMap.calcBombs(x, y));
         }
+    };
+    for (const int pos : mMoved) {
+        recountCell(pos % width, pos / width);
+        forEachNeighbour(width, mMap.getHeight(), pos % width, pos / width, recountCell);
     }
 }
 
