@@ -16,8 +16,7 @@ struct DeploymentOptions {
     // 0 to go on, 2 to stop with that exit status.
     int parse(int argc, char* argv[], bool instrument);
     static FILE* reopen(const char* name, const char* mode, FILE* stream);
-    static void log(void* userdata, int category, SDL_LogPriority priority,
-                    const char* message);
+    static void log(void* userdata, int category, SDL_LogPriority priority, const char* message);
 };
 
 extern DeploymentOptions deploymentOptions;

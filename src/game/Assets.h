@@ -18,7 +18,7 @@ extern SDL_Texture* tCross;
 extern TTF_Font* fh;
 
 // Start-up steps; each reports its failures the way the shell expects.
-void StartAudioSubsystem();      // may switch sound off
-void OpenMixerAndLoadSounds();   // may mark audio unavailable
-bool LoadImages();               // false when an embedded image cannot be decoded
-bool OpenFont();                 // false when the font engine or the font fails
+void StartAudioSubsystem();    // may switch sound off
+void OpenMixerAndLoadSounds(); // may mark audio unavailable
+bool LoadImages();             // false when an embedded image cannot be decoded
+bool OpenFont();               // false when the font engine or the font fails
