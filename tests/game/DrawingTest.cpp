@@ -168,6 +168,16 @@ TEST_F(DrawingTest, BevelCornersTakeTheSecondColour) {
 const char* const SHAPES[10] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
                                 "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
 
+// The digit whose lit segments are `lit`, or -1.
+int DigitOfSegments(const std::string& lit) {
+    for (int d = 0; d < 10; ++d) {
+        if (lit == SHAPES[d]) {
+            return d;
+        }
+    }
+    return -1;
+}
+
 // The digit shown in the 16 x 29 box at (x, y), or -1 when the segments show none.
 int ReadDigit(const Frame& frame, int x, int y) {
     const Pixel centres[7] = {{x + 8, y + 1, {}},  {x + 14, y + 8, {}}, {x + 14, y + 21, {}},
@@ -182,18 +192,41 @@ int ReadDigit(const Frame& frame, int x, int y) {
             return -1;
         }
     }
-    for (int d = 0; d < 10; ++d) {
-        if (lit == SHAPES[d]) {
-            return d;
-        }
-    }
-    return -1;
+    return DigitOfSegments(lit);
 }
 
-std::string ReadCounter(const Frame& frame, int x, int y) {
+// The digit in the 16 x 29 box at (x, y) when every pixel of every segment shows, lit or
+// unlit as a whole; -1 when any segment is covered or mixed.
+int WholeDigit(const Frame& frame, int x, int y) {
+    const SDL_Rect bars[7] = {{3, 0, 10, 3},  {13, 3, 3, 10}, {13, 16, 3, 10}, {3, 26, 10, 3},
+                              {0, 16, 3, 10}, {0, 3, 3, 10},  {3, 13, 10, 3}};
+    std::string lit;
+    for (int n = 0; n < 7; ++n) {
+        const Rgb first = frame.at(x + bars[n].x, y + bars[n].y);
+        if (first != LIT && first != UNLIT) {
+            return -1;
+        }
+        for (int dy = 0; dy < bars[n].h; ++dy) {
+            for (int dx = 0; dx < bars[n].w; ++dx) {
+                if (frame.at(x + bars[n].x + dx, y + bars[n].y + dy) != first) {
+                    return -1;
+                }
+            }
+        }
+        if (first == LIT) {
+            lit += char('a' + n);
+        }
+    }
+    return DigitOfSegments(lit);
+}
+
+using DigitReader = int (*)(const Frame& frame, int x, int y);
+
+// The three digits of the counter whose background starts at (x, y), '?' for an unreadable one.
+std::string ReadCounter(const Frame& frame, int x, int y, DigitReader readDigit = ReadDigit) {
     std::string text;
     for (const int offset : {4, 21, 38}) {
-        const int digit = ReadDigit(frame, x + offset, y + 3);
+        const int digit = readDigit(frame, x + offset, y + 3);
         text += digit < 0 ? '?' : char('0' + digit);
     }
     return text;
@@ -555,45 +588,6 @@ TEST_F(DrawingTest, HeaderPartsOverlapInDrawingOrder) {
     ExpectPixels(nine, {{73, 20, GREY}, {106, 20, DARK}, {106, 9, DARK}, {71, 30, LIGHT}});
 }
 
-// The digit in the 16 x 29 box at (x, y) when every pixel of every segment shows, lit or
-// unlit as a whole; -1 when any segment is covered or mixed.
-int WholeDigit(const Frame& frame, int x, int y) {
-    const SDL_Rect bars[7] = {{3, 0, 10, 3},  {13, 3, 3, 10}, {13, 16, 3, 10}, {3, 26, 10, 3},
-                              {0, 16, 3, 10}, {0, 3, 3, 10},  {3, 13, 10, 3}};
-    std::string lit;
-    for (int n = 0; n < 7; ++n) {
-        const Rgb first = frame.at(x + bars[n].x, y + bars[n].y);
-        if (first != LIT && first != UNLIT) {
-            return -1;
-        }
-        for (int dy = 0; dy < bars[n].h; ++dy) {
-            for (int dx = 0; dx < bars[n].w; ++dx) {
-                if (frame.at(x + bars[n].x + dx, y + bars[n].y + dy) != first) {
-                    return -1;
-                }
-            }
-        }
-        if (first == LIT) {
-            lit += char('a' + n);
-        }
-    }
-    for (int d = 0; d < 10; ++d) {
-        if (lit == SHAPES[d]) {
-            return d;
-        }
-    }
-    return -1;
-}
-
-std::string ReadWholeCounter(const Frame& frame, int x, int y) {
-    std::string text;
-    for (const int offset : {4, 21, 38}) {
-        const int digit = WholeDigit(frame, x + offset, y + 3);
-        text += digit < 0 ? '?' : char('0' + digit);
-    }
-    return text;
-}
-
 // A running Custom game `columns` wide and 6 rows high: 10 mines, 3 flags (one in the last
 // column), 888 s played.
 void NarrowGame(int columns) {
@@ -616,8 +610,8 @@ TEST_P(NarrowTest, HeaderIsTheBeginnerHeaderWithEveryDigitWhole) {
     const Frame narrow = Draw(false);
     ASSERT_EQ(narrow.width(), 180);
     ASSERT_EQ(narrow.height(), 6 * CELL_SIZE + 100);
-    EXPECT_EQ(ReadWholeCounter(narrow, 14, 11), "007");
-    EXPECT_EQ(ReadWholeCounter(narrow, 108, 11), "888");
+    EXPECT_EQ(ReadCounter(narrow, 14, 11, WholeDigit), "007");
+    EXPECT_EQ(ReadCounter(narrow, 108, 11, WholeDigit), "888");
     for (int y = 0; y < HEADER_HEIGHT; ++y) {
         for (int x = 0; x < 180; ++x) {
             ASSERT_EQ(narrow.at(x, y), nine.at(x, y)) << "header pixel " << x << "," << y;
