@@ -210,9 +210,11 @@ const CASES = {
     const cssWidth = () => page.$eval('#canvas', (c) => c.getBoundingClientRect().width);
     await waitFor('Beginner at six screen pixels per game pixel', async () => (await cssWidth()) === 360);
     await page.keyboard.press('3');
+    // Beginner's 360 CSS pixels would pass the size test too: wait for Expert's canvas first.
     await waitFor('Expert shrunk to the screen', async () => {
+      const expert = await page.$eval('#canvas', (c) => c.width === 600);
       const width = await cssWidth();
-      return width > 300 && width <= 390 - 16;
+      return expert && width > 300 && width <= 390 - 16;
     });
     await tap(page, cellCentre(20, 10));
     await waitShot(page, 'the tapped Expert cell to open', (s) =>
