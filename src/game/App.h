@@ -10,9 +10,6 @@ enum { LOG_ERROR = 0, LOG_INFO = 1 };
 // printf-style line into the library log (category application).
 void LogMessage(int level, const char* format, ...) SDL_PRINTF_VARARG_FUNC(2);
 
-// Sizes the window and the renderer's logical area to the view of the current board.
-void SizeWindowToView();
-
 int Init();
 // The window is the view times mWindowScale; the renderer's logical size keeps drawing and
 // input in view pixels.

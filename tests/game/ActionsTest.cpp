@@ -251,10 +251,12 @@ std::ostream& operator<<(std::ostream& out, const DenseBoard& c) {
 
 class DenseNoGuessTest : public GameTest, public ::testing::WithParamInterface<DenseBoard> {};
 
-// Boards where the search for a layout that logic alone clears always gives up: the first click
-// still starts a game, on a repaired layout, and the log says so once.
+// Boards where the search for a layout that logic alone clears gives up: the first click still
+// starts a game, on a repaired layout, and the log says so once. The search does succeed about
+// once in a hundred games on 30x16/130, so the seed is fixed to one where it gives up on both.
 TEST_P(DenseNoGuessTest, FirstClickOpensCellsAndStartsTheClock) {
     const DenseBoard c = GetParam();
+    std::srand(1);
     mDifficulties[DIFFICULTY_CUSTOM] = {"Custom", c.width, c.height, c.bombs};
     SelectDifficulty(DIFFICULTY_CUSTOM);
     mNoGuess = true;
