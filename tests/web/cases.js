@@ -3,6 +3,7 @@
 // keyboard and touch, checked by the page title and by the pixels of a screenshot.
 //
 // Usage: node cases.js PAGE_FOLDER CASE   (CASE is one of the names in CASES below)
+//        node cases.js --list             (the names, one a line, for CTest)
 
 const path = require('path');
 const { Failure, check, serve, launch, openPage, pagePoint, waitFor, waitShot } = require('./harness');
@@ -255,6 +256,10 @@ const CASES = {
 const QUERIES = { tour: '?arg=--testmode&arg=--demo-speed&arg=100' };
 
 async function main(argv) {
+  if (argv.length === 1 && argv[0] === '--list') {
+    console.log(Object.keys(CASES).join('\n'));
+    return 0;
+  }
   const [folder, name] = argv;
   if (!folder || !CASES[name]) {
     console.error(`usage: node cases.js PAGE_FOLDER {${Object.keys(CASES).join('|')}}`);

@@ -7,7 +7,6 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const puppeteer = require('puppeteer-core');
 
 const WAIT_MS = 60000; // for anything to show up; wasm start-up in a software GPU is slow
 
@@ -48,6 +47,8 @@ function serve(folder) {
 // Headless chromium with WebGL in software and sound allowed to start without a gesture,
 // with a fresh profile so that every case starts with empty browser storage.
 async function launch() {
+  // Loaded here, not at the top, so that listing the cases works before the modules are installed.
+  const puppeteer = require('puppeteer-core');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tessark-web-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
