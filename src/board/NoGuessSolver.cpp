@@ -838,8 +838,8 @@ Strip stripOutside(const Box& box, int width, int height) {
 
 // Lays out the plan with safe_cells safe cells; false, with the board untouched, when they
 // cannot hold the zone. The plan is drawn with the first cell in the top-left quarter and
-// reflected onto the board, so the layout mirrors with the first cell: the three rules do not
-// care for reflections, and the sweep need visit only that quarter.
+// reflected onto the board, so mirrored first cells get mirrored layouts: the three rules do
+// not care for reflections, and the sweep need visit only that quarter.
 bool layPlan(FieldMap& map, int first_x, int first_y, int safe_cells, int safe_radius) {
     const int width = map.getWidth();
     const int height = map.getHeight();
