@@ -759,7 +759,8 @@ bool repairLayouts(FieldMap& map, int first_x, int first_y, int bombs, int safe_
 // neighbours all lie in the box, and those zeros fill a rectangle around the first cell that
 // every box cell touches: the first reveal opens the whole box. Every box cell that sees no
 // strip cell sees only mines outside the box and proves them. Growth stopped, so k is shorter
-// than the side. Strip from a ring corner: it ends short of the side's far end, and the box
+// than every side away from the board's edge, the one the strip lies along too (with k = 0
+// there is no strip). Strip from a ring corner: it ends short of the side's far end, and the box
 // cell beyond its first mine proves that mine and the next; walking back along the side, each
 // box cell then sees one strip cell besides known ones and opens it, the box's corner cell
 // opening the ring's corner last (the ring cells beside it are proved by the box cell inside
