@@ -181,7 +181,8 @@ constexpr int REPAIR_LAYOUTS = 100; // as the game allows
 struct RepairStats {
     std::vector<double> searchMillis; // 5000 placements and checks
     std::vector<double> repairMillis;
-    int repairFailures = 0;
+    // Repairs whose random layouts all failed: they end on the constructed layout.
+    int fallbacks = 0;
 };
 
 std::map<std::string, RepairStats> repairStats;
@@ -198,9 +199,20 @@ double searchMillis(FieldMap& map, const DenseBoard& board) {
     return (cpuMicros() - start) / 1e3;
 }
 
+bool sameValues(FieldMap& one, FieldMap& other) {
+    for (int pos = 0; pos < one.getWidth() * one.getHeight(); ++pos) {
+        if (one[pos].getValue() != other[pos].getValue()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Both costs, interleaved, so that a busy machine slows them alike.
 void benchRepair(benchmark::State& state, const DenseBoard& board) {
     FieldMap map(board.width, board.height);
+    FieldMap constructed(board.width, board.height);
+    constructSolvableLayout(constructed, board.width / 2, board.height / 2, board.bombs, 1);
     RepairStats stats;
     for (auto _ : state) {
         unsigned seed = 1;
@@ -210,10 +222,10 @@ void benchRepair(benchmark::State& state, const DenseBoard& board) {
             for (int repair = 0; repair < REPAIR_SAMPLES / SEARCH_SAMPLES; ++repair) {
                 std::srand(seed++);
                 const double start = cpuMicros();
-                const bool repaired = map.randomizeRepairedFields(board.width / 2, board.height / 2,
-                                                                  board.bombs, 1, REPAIR_LAYOUTS);
+                map.randomizeRepairedFields(board.width / 2, board.height / 2, board.bombs, 1,
+                                            REPAIR_LAYOUTS);
                 stats.repairMillis.push_back((cpuMicros() - start) / 1e3);
-                stats.repairFailures += repaired ? 0 : 1;
+                stats.fallbacks += sameValues(map, constructed) ? 1 : 0;
             }
         }
         state.SetIterationTime(1);
@@ -237,7 +249,7 @@ void printRepairTable() {
                 "5000 attempts, %d repairs per board)\n",
                 SEARCH_SAMPLES, REPAIR_SAMPLES);
     std::printf("  %-18s %12s %12s %12s %12s %14s %9s\n", "board", "5000 mean", "5000 fastest",
-                "repair mean", "repair worst", "worst/fastest", "failures");
+                "repair mean", "repair worst", "worst/fastest", "fallbacks");
     for (const DenseBoard& board : denseBoards()) {
         const auto found = repairStats.find(board.key);
         if (found == repairStats.end()) {
@@ -250,7 +262,7 @@ void printRepairTable() {
             *std::max_element(stats.repairMillis.begin(), stats.repairMillis.end());
         std::printf("  %-18s %12.2f %12.2f %12.3f %12.3f %14.2f %9d\n", board.key.c_str(),
                     meanOf(stats.searchMillis), fastest, meanOf(stats.repairMillis), worst,
-                    worst / fastest, stats.repairFailures);
+                    worst / fastest, stats.fallbacks);
     }
 }
 

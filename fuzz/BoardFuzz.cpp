@@ -4,7 +4,8 @@
 // values 0 to 9, marks 0 to 2, every count right, the mines as placed, and no open cell closed
 // except by a new layout. The opening rules are checked against a plain flood fill, the no-guess
 // check against the plain reference checker of the board tests, the generator against its
-// own draws replayed, and the repair's layouts against the reference checker.
+// own draws replayed, and the repair's layouts and its constructed last resort against the
+// reference checker.
 
 #include "FieldMap.h"
 #include "NoGuessChecker.h"
@@ -86,6 +87,11 @@ bool Inside(const FieldMap& board, long long x, long long y) {
 bool InZone(int x, int y, int safe_x, int safe_y, int safe_radius) {
     return safe_radius >= 0 && std::llabs(static_cast<long long>(x) - safe_x) <= safe_radius &&
            std::llabs(static_cast<long long>(y) - safe_y) <= safe_radius;
+}
+
+// The boards on which a safe zone always gets a layout that logic clears.
+bool FromThreeByThree(const FieldMap& board) {
+    return board.getWidth() >= 3 && board.getHeight() >= 3;
 }
 
 int CountMines(const Snapshot& cells) {
@@ -177,6 +183,7 @@ class Session {
     void reveal();
     void generate();
     void repair();
+    void construct();
     void check();
     void expectLayout(int mines, int safe_x, int safe_y, int safe_radius);
     void checkWhole(const Snapshot& before);
@@ -205,7 +212,7 @@ class Session {
 };
 
 void Session::step() {
-    switch (mInput.ConsumeIntegralInRange(0, 9)) {
+    switch (mInput.ConsumeIntegralInRange(0, 10)) {
     case 0:
         return place(true);
     case 1:
@@ -224,6 +231,8 @@ void Session::step() {
         return generate();
     case 8:
         return repair();
+    case 9:
+        return construct();
     default:
         return check();
     }
@@ -393,7 +402,8 @@ void Session::generate() {
 }
 
 // The repair: refused arguments change nothing, too many mines for the zone throw from the
-// placement, and otherwise either a layout the reference checker clears or a cleared board.
+// placement, and otherwise either a layout the reference checker clears or a cleared board,
+// which its constructed last resort rules out for a zone on boards from 3 x 3.
 void Session::repair() {
     const int first_x = coordinate(mBoard.getWidth());
     const int first_y = coordinate(mBoard.getHeight());
@@ -413,11 +423,36 @@ void Session::repair() {
     const bool repaired =
         mBoard.randomizeRepairedFields(first_x, first_y, requested, radius, layouts);
     Require(!refused || !repaired, "refused arguments give false");
+    Require(refused || radius == 0 || !FromThreeByThree(mBoard) || repaired,
+            "with a zone the repair comes through on every board from 3 x 3");
     if (repaired) {
         expectLayout(mines, first_x, first_y, radius);
         Require(referenceCanSolve(mBoard, first_x, first_y, mines),
                 "a repaired layout is solvable for the reference checker");
     } else if (!refused) {
+        expectLayout(0, -1, -1, -1);
+    }
+}
+
+// The repair's last resort on its own: refused arguments and too many mines for the zone give
+// false and a cleared board, and otherwise a layout that the reference checker clears, or with
+// no zone or on a board narrower than 3 cells possibly a cleared board.
+void Session::construct() {
+    const int first_x = coordinate(mBoard.getWidth());
+    const int first_y = coordinate(mBoard.getHeight());
+    const int mines = mInput.ConsumeIntegralInRange(-2, cells() + 1);
+    const int radius = mInput.ConsumeIntegralInRange(-1, 3);
+    const bool fits = Inside(mBoard, first_x, first_y) && radius >= 0 && mines >= 0 &&
+                      mines < cells() && mines <= cells() - zoneSize(first_x, first_y, radius);
+    const bool built = constructSolvableLayout(mBoard, first_x, first_y, mines, radius);
+    Require(fits || !built, "refused arguments give false");
+    Require(!fits || radius == 0 || !FromThreeByThree(mBoard) || built,
+            "with a zone every board from 3 x 3 gets a layout");
+    if (built) {
+        expectLayout(mines, first_x, first_y, radius);
+        Require(referenceCanSolve(mBoard, first_x, first_y, mines),
+                "a constructed layout is solvable for the reference checker");
+    } else {
         expectLayout(0, -1, -1, -1);
     }
 }

@@ -33,7 +33,9 @@ class FieldMap {
     bool randomizeSolvableFields(int first_x, int first_y, int max_bombs, int max_attempts,
                                  int safe_radius);
     // For when that search gives up: lays out random mines and moves them where the logic-only
-    // player stalls until it clears the board, on up to max_layouts fresh layouts.
+    // player stalls until it clears the board, on up to max_layouts fresh layouts, and then
+    // falls back to a layout built to a plan. False, with the board cleared, only when even
+    // that is refused, which no board the game allows comes to.
     bool randomizeRepairedFields(int first_x, int first_y, int max_bombs, int safe_radius,
                                  int max_layouts);
 

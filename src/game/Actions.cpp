@@ -62,6 +62,8 @@ bool InitializeMap(int x, int y) {
     mGenerating = false;
     UpdateWindowTitle();
     if (!placed) {
+        // No board the game allows gets here: the repair falls back to a constructed layout,
+        // accepted on every one of them (tessark_construction_sweep). The report stays as a guard.
         LogMessage(LOG_ERROR, "Unable to generate a logically solvable map");
         return false;
     }

@@ -309,7 +309,8 @@ TEST(NoGuessRepair, RefusedArgumentsLeaveBoardAndRandomSequenceAlone) {
 
 TEST(NoGuessRepair, ABoardWithoutAnyClearableLayoutEndsClearedAfterTheLastLayout) {
     // Outside the zone only (0, 0) and (0, 1) remain: one mine between them is always a guess,
-    // and no mine is ever proved, so there is no wall to breach either.
+    // and no mine is ever proved, so there is no wall to breach either; the constructed layout
+    // has the same guess.
     FieldMap map(4, 2);
     map.map(3, 1).setMark(FIELD_MARK_QUESTION);
     std::srand(21);
@@ -326,6 +327,116 @@ TEST(NoGuessRepair, TheDefaultCountAndAFullBoard) {
     // 91 mines fill every cell outside the zone: the one layout there is, cleared at once.
     ASSERT_TRUE(map.randomizeRepairedFields(4, 4, 91, 1, 1));
     expectRepairedLayout(map, 4, 4, 91);
+}
+
+// On a dense 5 x 5 board from a corner a single repaired layout often fails (seed 3 with the
+// C library's rand() of Debian): the repair then leaves the constructed layout, never false.
+TEST(NoGuessRepair, FallsBackToTheConstructedLayoutWhenTheRepairedOnesFail) {
+    FieldMap constructed(5, 5);
+    ASSERT_TRUE(constructSolvableLayout(constructed, 4, 0, 14, 1));
+    int fallbacks = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        FieldMap map(5, 5);
+        std::srand(seed);
+        ASSERT_TRUE(map.randomizeRepairedFields(4, 0, 14, 1, 1));
+        expectRepairedLayout(map, 4, 0, 14);
+        fallbacks += snapshot(map) == snapshot(constructed) ? 1 : 0;
+    }
+    EXPECT_GT(fallbacks, 0);
+}
+
+// The constructed layout on every board from 5 x 5 to 8 x 8, from every first cell, with every
+// mine count the game allows: the mines asked for, a mine-free zone, cleared by the plain
+// checker; and it mirrors with the first cell, which lets the full sweep over the game's boards
+// (tessark_construction_sweep) visit one quarter of the first cells.
+TEST(NoGuessConstruction, EverySmallBoardGetsALayoutTheThreeRulesClear) {
+    for (int width = 5; width <= 8; ++width) {
+        for (int height = 5; height <= 8; ++height) {
+            for (int bombs = 1; bombs <= width * height - 9; ++bombs) {
+                std::vector<std::vector<int>> layouts;
+                for (int first = 0; first < width * height; ++first) {
+                    const int x = first % width;
+                    const int y = first / width;
+                    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + "/" +
+                                 std::to_string(bombs) + " from " + std::to_string(x) + "," +
+                                 std::to_string(y));
+                    FieldMap map(width, height);
+                    map.map(x, y).setMark(FIELD_MARK_FLAG);
+                    ASSERT_TRUE(constructSolvableLayout(map, x, y, bombs, 1));
+                    expectRepairedLayout(map, x, y, bombs);
+                    ASSERT_FALSE(HasFailure());
+                    layouts.push_back(snapshot(map));
+                }
+                for (int first = 0; first < width * height; ++first) {
+                    const int x = first % width;
+                    const int y = first / width;
+                    const auto& own = layouts[first];
+                    const auto& acrossX = layouts[y * width + width - 1 - x];
+                    const auto& acrossY = layouts[(height - 1 - y) * width + x];
+                    // A first cell on the middle line is its own mirror image: its layout is
+                    // drawn one way only, and the sweep visits it.
+                    const bool middleX = 2 * x == width - 1;
+                    const bool middleY = 2 * y == height - 1;
+                    for (int pos = 0; pos < width * height; ++pos) {
+                        const int mirrorX = pos / width * width + width - 1 - pos % width;
+                        const int mirrorY = (height - 1 - pos / width) * width + pos % width;
+                        // Values only: a snapshot holds state, value and mark per cell.
+                        ASSERT_TRUE(middleX || own[3 * pos + 1] == acrossX[3 * mirrorX + 1]);
+                        ASSERT_TRUE(middleY || own[3 * pos + 1] == acrossY[3 * mirrorY + 1]);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Outside the game's boards and radius nothing is promised but a clear outcome: an accepted
+// layout with the mines asked for and the zone free, or false and a cleared board. Off the
+// board, a negative radius and a mine count outside 0 to cells - 1 are always false.
+TEST(NoGuessConstruction, OtherRadiiAndRefusalsEndAcceptedOrCleared) {
+    for (int side = 1; side <= 6; ++side) {
+        for (const int radius : {0, 1, 2}) {
+            for (int first = 0; first < side * 4; ++first) {
+                for (int bombs = 0; bombs < side * 4; ++bombs) {
+                    const int x = first % side;
+                    const int y = first / side;
+                    SCOPED_TRACE(std::to_string(side) + "x4/" + std::to_string(bombs) + " from " +
+                                 std::to_string(x) + "," + std::to_string(y) + " radius " +
+                                 std::to_string(radius));
+                    FieldMap map(side, 4);
+                    if (!constructSolvableLayout(map, x, y, bombs, radius)) {
+                        FieldMap fresh(side, 4);
+                        ASSERT_EQ(snapshot(map), snapshot(fresh));
+                        continue;
+                    }
+                    ASSERT_EQ(map.getStateValue(FIELD_VALUE_BOMB, -1), bombs);
+                    for (int pos = 0; pos < side * 4; ++pos) {
+                        const bool inZone = std::abs(pos % side - x) <= radius &&
+                                            std::abs(pos / side - y) <= radius;
+                        ASSERT_FALSE(inZone && map[pos].getValue() == FIELD_VALUE_BOMB);
+                    }
+                    ASSERT_TRUE(referenceCanSolve(map, x, y, bombs));
+                }
+            }
+        }
+    }
+    const struct {
+        const char* name;
+        int x, y, bombs, radius;
+    } refused[] = {
+        {"x < 0", -1, 0, 5, 1},        {"y = height", 0, 5, 5, 1},
+        {"no safe zone", 2, 2, 5, -1}, {"mines = cells", 2, 2, 30, 1},
+        {"mines = -1", 2, 2, -1, 1},   {"mines beyond the zone", 2, 2, 22, 1},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        FieldMap map(6, 5);
+        map.map(1, 1).setMark(FIELD_MARK_FLAG);
+        EXPECT_FALSE(constructSolvableLayout(map, c.x, c.y, c.bombs, c.radius));
+        FieldMap fresh(6, 5);
+        EXPECT_EQ(snapshot(map), snapshot(fresh));
+    }
 }
 
 } // namespace
