@@ -186,6 +186,8 @@ class Session {
     void construct();
     void check();
     void expectLayout(int mines, int safe_x, int safe_y, int safe_radius);
+    void expectSolvableOrCleared(bool placed, bool refused, int mines, int first_x, int first_y,
+                                 int radius);
     void checkWhole(const Snapshot& before);
 
     int coordinate(int size) {
@@ -392,13 +394,7 @@ void Session::generate() {
     Require(solved == accepted, "the generator accepts the first layout the checker accepts");
     Take(replay, mScratch);
     Require(Same(mBoard, mScratch), "the generator leaves that layout, or a cleared board");
-    if (solved) {
-        expectLayout(mines, first_x, first_y, radius);
-        Require(referenceCanSolve(mBoard, first_x, first_y, mines),
-                "an accepted layout is solvable for the reference checker");
-    } else if (!refused) {
-        expectLayout(0, -1, -1, -1);
-    }
+    expectSolvableOrCleared(solved, refused, mines, first_x, first_y, radius);
 }
 
 // The repair: refused arguments change nothing, too many mines for the zone throw from the
@@ -425,13 +421,7 @@ void Session::repair() {
     Require(!refused || !repaired, "refused arguments give false");
     Require(refused || radius == 0 || !FromThreeByThree(mBoard) || repaired,
             "with a zone the repair comes through on every board from 3 x 3");
-    if (repaired) {
-        expectLayout(mines, first_x, first_y, radius);
-        Require(referenceCanSolve(mBoard, first_x, first_y, mines),
-                "a repaired layout is solvable for the reference checker");
-    } else if (!refused) {
-        expectLayout(0, -1, -1, -1);
-    }
+    expectSolvableOrCleared(repaired, refused, mines, first_x, first_y, radius);
 }
 
 // The repair's last resort on its own: refused arguments and too many mines for the zone give
@@ -448,11 +438,19 @@ void Session::construct() {
     Require(fits || !built, "refused arguments give false");
     Require(!fits || radius == 0 || !FromThreeByThree(mBoard) || built,
             "with a zone every board from 3 x 3 gets a layout");
-    if (built) {
+    // The construction clears the board even when it refuses the request.
+    expectSolvableOrCleared(built, false, mines, first_x, first_y, radius);
+}
+
+// A generator's outcome: a placed layout has its mines, a mine-free zone and is solvable for the
+// reference checker; a failure leaves a cleared board, a refusal the board as it was.
+void Session::expectSolvableOrCleared(bool placed, bool refused, int mines, int first_x,
+                                      int first_y, int radius) {
+    if (placed) {
         expectLayout(mines, first_x, first_y, radius);
         Require(referenceCanSolve(mBoard, first_x, first_y, mines),
-                "a constructed layout is solvable for the reference checker");
-    } else {
+                "a placed layout is solvable for the reference checker");
+    } else if (!refused) {
         expectLayout(0, -1, -1, -1);
     }
 }
