@@ -117,14 +117,7 @@ void FieldMap::randomizeFieldsValue(int max_bombs, int safe_x, int safe_y, int s
         ++placed;
     }
 
-    for (int y = 0; y < mHeight; ++y) {
-        for (int x = 0; x < mWidth; ++x) {
-            Field& field = mFields[y * mWidth + x];
-            if (field.getValue() != FIELD_VALUE_BOMB) {
-                field.setValue(calcBombs(x, y));
-            }
-        }
-    }
+    board_detail::writeNeighbourCounts(*this);
 }
 
 int FieldMap::getStateValue(int value, int state) {

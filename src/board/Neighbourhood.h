@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Field.h"
+#include "FieldMap.h"
+
 // The neighbourhood walk shared by the board's rules and the no-guess repair.
 
 namespace board_detail {
@@ -18,6 +21,18 @@ template <typename Visit> void forEachNeighbour(int width, int height, int x, in
         const long long ny = static_cast<long long>(y) + NEIGHBOUR_DY[k];
         if (nx >= 0 && nx < width && ny >= 0 && ny < height) {
             visit(static_cast<int>(nx), static_cast<int>(ny));
+        }
+    }
+}
+
+// After mines were laid: every cell without a mine gets the count of mines around it.
+inline void writeNeighbourCounts(FieldMap& map) {
+    for (int y = 0; y < map.getHeight(); ++y) {
+        for (int x = 0; x < map.getWidth(); ++x) {
+            Field& field = map.map(x, y);
+            if (field.getValue() != FIELD_VALUE_BOMB) {
+                field.setValue(map.calcBombs(x, y));
+            }
         }
     }
 }

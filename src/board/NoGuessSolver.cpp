@@ -873,11 +873,7 @@ bool layPlan(FieldMap& map, int first_x, int first_y, int safe_cells, int safe_r
         map[pos] = Field();
         map[pos].setValue(safe[py * width + px] != 0 ? 0 : FIELD_VALUE_BOMB);
     }
-    for (int pos = 0; pos < width * height; ++pos) {
-        if (map[pos].getValue() != FIELD_VALUE_BOMB) {
-            map[pos].setValue(map.calcBombs(pos % width, pos / width));
-        }
-    }
+    board_detail::writeNeighbourCounts(map);
     return true;
 }
 
