@@ -71,6 +71,11 @@ int ColumnAt(int x) {
     return px >= 0 ? px / CELL_SIZE : -1 - (-1 - px) / CELL_SIZE;
 }
 
+// The board row under a logical y at or below the header.
+int RowAt(int y) {
+    return (y - HEADER_HEIGHT) / CELL_SIZE;
+}
+
 struct CellPosition {
     int column;
     int row;
@@ -81,7 +86,7 @@ bool BoardCellAt(int x, int y, CellPosition& cell) {
     if (y < HEADER_HEIGHT) {
         return false;
     }
-    cell = {ColumnAt(x), (y - HEADER_HEIGHT) / CELL_SIZE};
+    cell = {ColumnAt(x), RowAt(y)};
     return cell.column >= 0 && cell.column < MapWidth() && cell.row < MapHeight();
 }
 
@@ -93,8 +98,7 @@ bool TapCancelled(int x, int y) {
     if (!OnBoardRow(mTouchY)) {
         return false;
     }
-    return y < HEADER_HEIGHT || ColumnAt(x) != ColumnAt(mTouchX) ||
-           (y - HEADER_HEIGHT) / CELL_SIZE != (mTouchY - HEADER_HEIGHT) / CELL_SIZE;
+    return y < HEADER_HEIGHT || ColumnAt(x) != ColumnAt(mTouchX) || RowAt(y) != RowAt(mTouchY);
 }
 
 void FingerDown(const std::pair<Sint64, Sint64>& id, int x, int y) {
