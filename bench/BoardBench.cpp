@@ -270,6 +270,7 @@ void printRepairTable() {
 // may hold one (all but the safe zone around the first cell).
 struct Spread {
     std::vector<double> share; // per cell; negative inside the zone
+    double average = 0;        // mines per cell outside the zone
     double lowest = 0;
     double highest = 0;
     double maxOverMin = 0;
@@ -295,6 +296,7 @@ template <typename Lay> Spread measureSpread(const DenseBoard& board, int layout
     };
     const int zone = 9;
     const double average = static_cast<double>(board.bombs) / (cells - zone);
+    spread.average = average;
     double low = 1e9;
     double high = 0;
     double deviation = 0;
@@ -360,7 +362,7 @@ void benchSpread(benchmark::State& state, const DenseBoard& board) {
 void printSpreads() {
     for (const SpreadPair& pair : spreads) {
         const DenseBoard& board = pair.board;
-        const double average = static_cast<double>(board.bombs) / (board.width * board.height - 9);
+        const double average = pair.repaired.average;
         std::printf("\nMines per cell over %d repaired layouts, %s, first cell (%d, %d), average "
                     "%.3f\n",
                     SPREAD_LAYOUTS, board.key.c_str(), board.width / 2, board.height / 2, average);
