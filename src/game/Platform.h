@@ -1,13 +1,18 @@
 #pragma once
 
+#include <string>
+
 struct SDL_Window;
 
 // What the desktop and the browser do differently. CMake builds one unit per platform
 // (PlatformDesktop.cpp or PlatformWeb.cpp); the rest of the game calls only these.
 
-// After the settings file has been written: in the browser the file lives in memory until it
-// is copied to the browser's storage, so a reload would otherwise lose it.
-void PersistSettingsFolder();
+// After one of the game's stored files (StoredFiles.h) was replaced, appended to or removed:
+// in the browser the files live in memory until each change is copied to the browser's
+// storage, so a reload would otherwise lose it.
+void PersistReplacedFile(const std::string& path, const std::string& text);
+void PersistAppendedLines(const std::string& path, const std::string& lines);
+void PersistRemovedFile(const std::string& path);
 
 // After a frame has been presented in the middle of handling an event: in the browser nothing
 // reaches the screen until the program hands control back, so this waits for one repaint.

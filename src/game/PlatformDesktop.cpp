@@ -15,7 +15,11 @@ constexpr int MAX_WINDOW_SCALE = 4;
 // The desktop's file system and window need no help: a renamed file is on disk, and a
 // presented frame is on the screen.
 
-void PersistSettingsFolder() {}
+void PersistReplacedFile(const std::string& /*path*/, const std::string& /*text*/) {}
+
+void PersistAppendedLines(const std::string& /*path*/, const std::string& /*lines*/) {}
+
+void PersistRemovedFile(const std::string& /*path*/) {}
 
 void ShowPresentedFrame() {}
 

@@ -24,7 +24,15 @@ EM_ASYNC_JS(void, TessarkWaitForRepaint, (), {
 });
 // clang-format on
 
-void PersistSettingsFolder() {
+void PersistReplacedFile(const std::string& /*path*/, const std::string& /*text*/) {
+    TessarkSyncPreferenceFolder();
+}
+
+void PersistAppendedLines(const std::string& /*path*/, const std::string& /*lines*/) {
+    TessarkSyncPreferenceFolder();
+}
+
+void PersistRemovedFile(const std::string& /*path*/) {
     TessarkSyncPreferenceFolder();
 }
 

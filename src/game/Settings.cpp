@@ -3,19 +3,10 @@
 #include "App.h"
 #include "DeploymentRuntime.h"
 #include "GameState.h"
-#include "Platform.h"
+#include "StoredFiles.h"
 
 #include <SDL.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <istream>
 #include <limits>
 #include <ostream>
@@ -95,53 +86,6 @@ bool SavedFlag(const Setting& setting) {
     return *setting.flag;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = write(fd, text.data() + done, text.size() - done);
-        if (written < 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// The old file is replaced only by a complete new one: a crash, a full disk or a write error
-// before the rename leaves it as it was.
-void ReplaceFile(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp-" + std::to_string(getpid());
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return;
-    }
-    const bool written = WriteAll(fd, text) && fsync(fd) == 0;
-    if (close(fd) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-    }
-}
-
-// A save killed between creating its temporary file and the rename leaves that file behind;
-// the next start removes those whose process has ended.
-void RemoveStaleTemporaries(const std::string& path) {
-    namespace fs = std::filesystem;
-    const fs::path settings(path);
-    const std::string prefix = settings.filename().string() + ".tmp-";
-    std::error_code error;
-    for (fs::directory_iterator entry(settings.parent_path(), error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) != 0) {
-            continue;
-        }
-        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
-        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
-            std::error_code ignored;
-            fs::remove(entry->path(), ignored);
-        }
-    }
-}
-
 } // namespace
 
 void ReadSettings(std::istream& in) {
@@ -192,14 +136,14 @@ void LoadSettings() {
     if (deploymentOptions.testmode) {
         return;
     }
-    char* folder = SDL_GetPrefPath("olvendor", "tessark");
-    if (!folder) {
+    mSettingsPath = StoredFilePath("settings.ini");
+    if (mSettingsPath.empty()) {
         return;
     }
-    mSettingsPath = std::string(folder) + "settings.ini";
-    SDL_free(folder);
-    RemoveStaleTemporaries(mSettingsPath);
-    std::ifstream in(mSettingsPath);
+    // A missing file reads as empty: the defaults stay.
+    std::string text;
+    ReadStoredFile(mSettingsPath, text);
+    std::istringstream in(text);
     ReadSettings(in);
     ValidateSettings();
 }
@@ -213,6 +157,5 @@ void SaveSettings() {
     }
     std::ostringstream text;
     WriteSettings(text);
-    ReplaceFile(mSettingsPath, text.str());
-    PersistSettingsFolder();
+    ReplaceStoredFile(mSettingsPath, text.str());
 }
