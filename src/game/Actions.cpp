@@ -1,13 +1,10 @@
 #include "Actions.h"
 
-#include "App.h"
 #include "Assets.h"
-#include "Drawing.h"
 #include "FieldMap.h"
 #include "GameState.h"
-#include "Platform.h"
+#include "Log.h"
 #include "Settings.h"
-#include "Title.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -27,24 +24,62 @@ void PlaySound(int slot) {
     }
 }
 
-// Placement may take thousands of rounds on this thread; show the board and the notice first.
-void PresentBeforePlacement() {
-    SDL_SetRenderDrawColor(globalRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(globalRenderer);
-    RefreshMap(false);
-    SDL_RenderPresent(globalRenderer);
-    ShowPresentedFrame();
+void (*viewObserver)(ViewChange) = nullptr;
+
+// Before Init registers an observer there is no window to follow the change.
+void NotifyView(ViewChange change) {
+    if (viewObserver) {
+        viewObserver(change);
+    }
 }
 
 } // namespace
+
+void SetViewObserver(void (*observer)(ViewChange change)) {
+    viewObserver = observer;
+}
+
+void SelectDifficulty(int difficulty) {
+    if (difficulty < 0 || difficulty >= DIFFICULTY_COUNT) {
+        return;
+    }
+    mDifficulty = difficulty;
+    Difficulty& preset = mDifficulties[difficulty];
+    // A shrunken Custom board may no longer hold its mines; the lowered count is kept.
+    const int maximum = preset.width * preset.height - SAFE_CELLS;
+    if (maximum < preset.bombs) {
+        preset.bombs = maximum;
+    }
+    delete mMap;
+    mMap = new FieldMap(preset.width, preset.height);
+    mCursorX = 0;
+    mCursorY = 0;
+    NotifyView(VIEW_SIZE);
+    ResetGame();
+    SaveSettings();
+}
+
+void ResetGame() {
+    mGameOver = false;
+    mGameWon = false;
+    mGameLost = false;
+    mMapInitialized = false;
+    mGameStartTicks = 0;
+    mGameEndTicks = 0;
+    mFacePressed = false;
+    mTouchPending = false;
+    // The mines come at the first uncovering; until then the board is empty.
+    mMap->randomizeFieldsValue(0);
+    NotifyView(VIEW_TITLE);
+}
 
 bool InitializeMap(int x, int y) {
     if (mMapInitialized) {
         return true;
     }
     mGenerating = true;
-    UpdateWindowTitle();
-    PresentBeforePlacement();
+    NotifyView(VIEW_TITLE);
+    NotifyView(VIEW_FRAME_BEFORE_PLACEMENT);
     bool placed = true;
     if (mNoGuess) {
         placed = mMap->randomizeSolvableFields(x, y, BombCount(), SOLVABLE_ATTEMPTS, SAFE_RADIUS);
@@ -60,7 +95,7 @@ bool InitializeMap(int x, int y) {
         mMap->randomizeFieldsValue(BombCount(), x, y, SAFE_RADIUS);
     }
     mGenerating = false;
-    UpdateWindowTitle();
+    NotifyView(VIEW_TITLE);
     if (!placed) {
         // No board the game allows gets here: the repair falls back to a constructed layout,
         // accepted on every one of them (tessark_construction_sweep). The report stays as a guard.
@@ -125,7 +160,7 @@ void CheckWin() {
         best = seconds;
         SaveSettings();
     }
-    UpdateWindowTitle();
+    NotifyView(VIEW_TITLE);
 }
 
 void FinishLoss() {

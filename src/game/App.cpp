@@ -4,29 +4,22 @@
 #include "DeploymentRuntime.h"
 #include "Drawing.h"
 #include "FieldMap.h"
+#include "Frame.h"
 #include "GameState.h"
-#include "Input.h"
+#include "Log.h"
 #include "Platform.h"
 #include "Settings.h"
+#include "TestTour.h"
 #include "Title.h"
+#include "View.h"
+#include "Window.h"
 
-#include <cstdarg>
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <initializer_list>
-
-SDL_Window* globalWindow = nullptr;
-SDL_Renderer* globalRenderer = nullptr;
-
-void LogMessage(int level, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    SDL_LogMessageV(SDL_LOG_CATEGORY_APPLICATION,
-                    level == LOG_ERROR ? SDL_LOG_PRIORITY_ERROR : SDL_LOG_PRIORITY_INFO, format,
-                    args);
-    va_end(args);
-}
 
 namespace {
 
@@ -45,6 +38,7 @@ bool StartVideo() {
 }
 
 void LoadOptions() {
+    mSavedSound = true;
     mUseSound = true;
     mUseMusic = false;
     mNoGuess = true;
@@ -121,32 +115,6 @@ void FitWindowToBoard() {
     LogMessage(LOG_INFO, "Resizing map to %d/%d", ViewWidth(), ViewHeight());
 }
 
-// True when the frame should end the loop.
-bool DispatchEvent(const SDL_Event& event) {
-    switch (event.type) {
-    case SDL_QUIT:
-        return true;
-    case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            ResetTouch();
-        }
-        return false;
-    case SDL_KEYDOWN:
-        return ProcessKey(event.key);
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        ProcessMouseButton(event.button);
-        return false;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERUP:
-    case SDL_FINGERMOTION:
-        ProcessTouch(event.tfinger);
-        return false;
-    default:
-        return false;
-    }
-}
-
 void ReleaseGraphicsAndSounds() {
     for (int i = 0; i < SOUND_SLOTS; ++i) {
         if (tNumbers[i]) {
@@ -171,14 +139,8 @@ void ReleaseGraphicsAndSounds() {
 
 } // namespace
 
-void SizeWindowToView() {
-    const int width = ViewWidth();
-    const int height = ViewHeight();
-    SDL_SetWindowSize(globalWindow, width * mWindowScale, height * mWindowScale);
-    SDL_RenderSetLogicalSize(globalRenderer, width, height);
-}
-
 int Init() {
+    SetViewObserver(FollowViewChange);
     if (!StartVideo()) {
         return 1;
     }
@@ -197,28 +159,6 @@ int Init() {
     return 0;
 }
 
-bool LoopFrame() {
-    bool quit = false;
-    SDL_Event event;
-    // A quit request does not stop the draining: the rest of the frame's events still count.
-    while (SDL_PollEvent(&event)) {
-        quit = DispatchEvent(event) || quit;
-    }
-    SDL_SetRenderDrawColor(globalRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(globalRenderer);
-    RefreshMap(mGameOver);
-    SDL_RenderPresent(globalRenderer);
-    return quit;
-}
-
-int Loop() {
-    while (!LoopFrame()) {
-        SDL_Delay(50);
-    }
-    return 0;
-}
-
-// Also runs after a failed Init, so every step tolerates what was never created.
 int End() {
     SaveSettings();
     delete mMap;

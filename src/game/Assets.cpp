@@ -1,8 +1,9 @@
 #include "Assets.h"
 
-#include "App.h"
 #include "GameState.h"
+#include "Log.h"
 #include "Resources.h"
+#include "Window.h"
 
 #include <SDL_image.h>
 
@@ -87,11 +88,8 @@ bool LoadImage(const Asset& asset, SDL_Texture*& texture) {
 } // namespace
 
 void StartAudioSubsystem() {
-    mSoundForcedOff = false;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
         std::fputs("DeviceAudioSdl ERROR: cannot initialize SDL audio subsystem.\n", stderr);
-        mSoundAsLoaded = mUseSound;
-        mSoundForcedOff = true;
         mUseSound = false;
     }
 }

@@ -1,9 +1,9 @@
 #include "Drawing.h"
 
-#include "App.h"
 #include "Assets.h"
 #include "FieldMap.h"
 #include "GameState.h"
+#include "Window.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

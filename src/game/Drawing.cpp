@@ -1,8 +1,8 @@
 #include "Drawing.h"
 
-#include "App.h"
 #include "FieldMap.h"
 #include "GameState.h"
+#include "Window.h"
 
 #include <SDL.h>
 

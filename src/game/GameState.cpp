@@ -1,9 +1,6 @@
 #include "GameState.h"
 
-#include "App.h"
 #include "FieldMap.h"
-#include "Settings.h"
-#include "Title.h"
 
 #include <SDL.h>
 
@@ -19,8 +16,7 @@ int mBestTimes[DIFFICULTY_COUNT] = {0, 0, 0, 0};
 bool mNoGuess = false;
 bool mQuestionMarks = false;
 bool mUseSound = false;
-bool mSoundForcedOff = false;
-bool mSoundAsLoaded = false;
+bool mSavedSound = false;
 bool mUseMusic = false;
 bool mKeyboardActive = false;
 bool mFlagMode = false;
@@ -62,40 +58,6 @@ int MapHeight() {
 
 int BombCount() {
     return mDifficulties[mDifficulty].bombs;
-}
-
-void SelectDifficulty(int difficulty) {
-    if (difficulty < 0 || difficulty >= DIFFICULTY_COUNT) {
-        return;
-    }
-    mDifficulty = difficulty;
-    Difficulty& preset = mDifficulties[difficulty];
-    // A shrunken Custom board may no longer hold its mines; the lowered count is kept.
-    const int maximum = preset.width * preset.height - SAFE_CELLS;
-    if (maximum < preset.bombs) {
-        preset.bombs = maximum;
-    }
-    delete mMap;
-    mMap = new FieldMap(preset.width, preset.height);
-    mCursorX = 0;
-    mCursorY = 0;
-    SizeWindowToView();
-    ResetGame();
-    SaveSettings();
-}
-
-void ResetGame() {
-    mGameOver = false;
-    mGameWon = false;
-    mGameLost = false;
-    mMapInitialized = false;
-    mGameStartTicks = 0;
-    mGameEndTicks = 0;
-    mFacePressed = false;
-    mTouchPending = false;
-    // The mines come at the first uncovering; until then the board is empty.
-    mMap->randomizeFieldsValue(0);
-    UpdateWindowTitle();
 }
 
 int GetElapsedSeconds() {

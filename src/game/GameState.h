@@ -35,10 +35,9 @@ extern int mBestTimes[DIFFICULTY_COUNT];
 extern bool mNoGuess;
 extern bool mQuestionMarks;
 extern bool mUseSound;
-// A start without audio switches the sound off for that run only: while mSoundForcedOff
-// holds (until the player presses S), the settings file keeps mSoundAsLoaded.
-extern bool mSoundForcedOff;
-extern bool mSoundAsLoaded;
+// The sound switch as the settings file keeps it. A start without audio switches mUseSound
+// off for that run alone; the file keeps this value until the player presses S.
+extern bool mSavedSound;
 extern bool mUseMusic;
 extern bool mKeyboardActive;
 extern bool mFlagMode;
@@ -73,6 +72,4 @@ extern int mTouchY;
 int MapWidth();
 int MapHeight();
 int BombCount();
-void SelectDifficulty(int difficulty);
-void ResetGame();
 int GetElapsedSeconds();

@@ -91,7 +91,7 @@ void SaveAndRetitle() {
 void SoundKey() {
     mUseSound = !mUseSound;
     // From now on the file keeps the player's own choice.
-    mSoundForcedOff = false;
+    mSavedSound = mUseSound;
     if (mUseSound && mUseMusic && mAudioAvailable && mSoundNum[SOUND_THEME] != nullptr) {
         StartMusic();
     } else if (!mUseSound) {

@@ -1,9 +1,9 @@
 #include "Settings.h"
 
-#include "App.h"
 #include "DeploymentRuntime.h"
 #include "GameState.h"
 #include "StoredFiles.h"
+#include "Window.h"
 
 #include <SDL.h>
 
@@ -27,7 +27,7 @@ Difficulty& custom = mDifficulties[DIFFICULTY_CUSTOM];
 
 const Setting kSettings[] = {
     {"difficulty", nullptr, {&mDifficulty}},     // selected preset, 0 to 3
-    {"sound", &mUseSound, {}},                   // effects (and music) may play
+    {"sound", &mSavedSound, {}},                 // effects (and music) may play
     {"music", &mUseMusic, {}},                   // music on at the last save
     {"no_guess", &mNoGuess, {}},                 // solvable boards only
     {"question_marks", &mQuestionMarks, {}},     // the mark cycle includes "?"
@@ -77,15 +77,6 @@ void ReadKey(std::istream& in, const std::string& key) {
     }
 }
 
-// A run that could not start its audio switched the sound off for itself alone; the file
-// keeps the switch as it was loaded until the player presses S.
-bool SavedFlag(const Setting& setting) {
-    if (setting.flag == &mUseSound && mSoundForcedOff) {
-        return mSoundAsLoaded;
-    }
-    return *setting.flag;
-}
-
 } // namespace
 
 void ReadSettings(std::istream& in) {
@@ -93,6 +84,8 @@ void ReadSettings(std::istream& in) {
     while (in >> key) {
         ReadKey(in, key);
     }
+    // The run plays as saved, unless its audio fails to start.
+    mUseSound = mSavedSound;
 }
 
 void ValidateSettings() {
@@ -118,7 +111,7 @@ void WriteSettings(std::ostream& out) {
     for (const Setting& setting : kSettings) {
         out << setting.key;
         if (setting.flag) {
-            out << ' ' << (SavedFlag(setting) ? 1 : 0);
+            out << ' ' << (*setting.flag ? 1 : 0);
         }
         for (const int* number : setting.numbers) {
             if (number) {

@@ -1,8 +1,13 @@
-#include "App.h"
+#include "TestTour.h"
 
 #include "Assets.h"
 #include "DeploymentRuntime.h"
+#include "Frame.h"
 #include "GameState.h"
+#include "Log.h"
+#include "Window.h"
+
+#include <SDL.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "Title.h"
 
-#include "App.h"
 #include "Assets.h"
 #include "GameState.h"
+#include "Window.h"
 
 #include <SDL.h>
 

@@ -3,8 +3,10 @@
 #include "DeploymentRuntime.h"
 #include "Drawing.h"
 #include "FieldMap.h"
+#include "Frame.h"
 #include "GameState.h"
 #include "TempDir.h"
+#include "Window.h"
 
 #include <gtest/gtest.h>
 

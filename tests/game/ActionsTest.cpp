@@ -1,10 +1,10 @@
 #include "Headless.h"
 
 #include "Actions.h"
-#include "App.h"
 #include "FieldMap.h"
 #include "GameState.h"
 #include "NoGuessChecker.h"
+#include "Window.h"
 
 #include <cstdlib>
 #include <ostream>

@@ -1,10 +1,10 @@
 #include "Headless.h"
 
 #include "Actions.h"
-#include "App.h"
 #include "Drawing.h"
 #include "FieldMap.h"
 #include "GameState.h"
+#include "Window.h"
 
 #include <SDL_image.h>
 

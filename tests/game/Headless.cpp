@@ -1,5 +1,6 @@
 #include "Headless.h"
 
+#include "Actions.h"
 #include "App.h"
 #include "Assets.h"
 #include "FieldMap.h"

@@ -1,10 +1,11 @@
 #include "Headless.h"
 
-#include "App.h"
+#include "Actions.h"
 #include "Assets.h"
 #include "GameState.h"
 #include "Input.h"
 #include "Title.h"
+#include "Window.h"
 
 #include <ostream>
 #include <string>

@@ -9,6 +9,7 @@
 // (default: without end).
 
 #include "App.h"
+#include "Frame.h"
 
 #include <SDL.h>
 

@@ -12,7 +12,7 @@
 inline void SetSettingsDefaults() {
     mDifficulty = 0;
     mUseSound = true;
-    mSoundForcedOff = false;
+    mSavedSound = true;
     mUseMusic = false;
     mNoGuess = true;
     mQuestionMarks = true;

@@ -1,0 +1,55 @@
+#include "Frame.h"
+
+#include "GameState.h"
+#include "Input.h"
+#include "View.h"
+
+#include <SDL.h>
+
+namespace {
+
+// True when the frame should end the loop.
+bool DispatchEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        return true;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            ResetTouch();
+        }
+        return false;
+    case SDL_KEYDOWN:
+        return ProcessKey(event.key);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        ProcessMouseButton(event.button);
+        return false;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+        ProcessTouch(event.tfinger);
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool LoopFrame() {
+    bool quit = false;
+    SDL_Event event;
+    // A quit request does not stop the draining: the rest of the frame's events still count.
+    while (SDL_PollEvent(&event)) {
+        quit = DispatchEvent(event) || quit;
+    }
+    PresentFrame(mGameOver);
+    return quit;
+}
+
+int Loop() {
+    while (!LoopFrame()) {
+        SDL_Delay(50);
+    }
+    return 0;
+}

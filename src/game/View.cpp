@@ -1,0 +1,40 @@
+#include "View.h"
+
+#include "Drawing.h"
+#include "GameState.h"
+#include "Platform.h"
+#include "Title.h"
+#include "Window.h"
+
+#include <SDL.h>
+
+void SizeWindowToView() {
+    const int width = ViewWidth();
+    const int height = ViewHeight();
+    SDL_SetWindowSize(globalWindow, width * mWindowScale, height * mWindowScale);
+    SDL_RenderSetLogicalSize(globalRenderer, width, height);
+}
+
+void PresentFrame(bool hint) {
+    SDL_SetRenderDrawColor(globalRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(globalRenderer);
+    RefreshMap(hint);
+    SDL_RenderPresent(globalRenderer);
+}
+
+void FollowViewChange(ViewChange change) {
+    switch (change) {
+    case VIEW_SIZE:
+        SizeWindowToView();
+        break;
+    case VIEW_TITLE:
+        UpdateWindowTitle();
+        break;
+    case VIEW_FRAME_BEFORE_PLACEMENT:
+        // Placement may take thousands of rounds on this thread; show the board and the
+        // notice first.
+        PresentFrame(false);
+        ShowPresentedFrame();
+        break;
+    }
+}

@@ -1,0 +1,4 @@
+#include "Window.h"
+
+SDL_Window* globalWindow = nullptr;
+SDL_Renderer* globalRenderer = nullptr;
