@@ -4,6 +4,7 @@
 // repair against the 5000 attempts it follows, and how evenly the repaired layouts spread
 // their mines.
 
+#include "ConstructedLayout.h"
 #include "FieldMap.h"
 #include "NoGuessChecker.h"
 

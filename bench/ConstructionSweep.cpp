@@ -7,8 +7,8 @@
 // Usage: tessark_construction_sweep [min_width max_width [min_height max_height]]
 // (default 5 40 5 30). Exit status 0 when every case passed, 1 otherwise, 2 on bad arguments.
 
+#include "ConstructedLayout.h"
 #include "FieldMap.h"
-#include "NoGuessChecker.h"
 
 #include <chrono>
 #include <cstdio>

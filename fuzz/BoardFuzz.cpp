@@ -7,6 +7,7 @@
 // own draws replayed, and the repair's layouts and its constructed last resort against the
 // reference checker.
 
+#include "ConstructedLayout.h"
 #include "FieldMap.h"
 #include "NoGuessChecker.h"
 #include "ReferenceChecker.h"

@@ -1,4 +1,5 @@
 #include "BoardSupport.h"
+#include "ConstructedLayout.h"
 #include "FieldMap.h"
 #include "NoGuessChecker.h"
 #include "ReferenceChecker.h"
