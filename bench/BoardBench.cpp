@@ -1,8 +1,8 @@
 // Cost of mine placement, of the no-guess check and of whole no-guess generation on the preset
 // boards and on crowded Custom boards, first cell in the middle. After the Google Benchmark
 // output, one table per board sums it up. Then, on dense boards where the search gives up, the
-// repair against the 5000 attempts it follows, and how evenly the repaired layouts spread
-// their mines.
+// repair against the 5000 attempts it follows, how many fresh layouts it goes through from the
+// middle and from a corner, and how evenly the repaired layouts spread their mines.
 
 #include "ConstructedLayout.h"
 #include "FieldMap.h"
@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -267,6 +268,104 @@ void printRepairTable() {
     }
 }
 
+// How many fresh layouts a repair goes through, first cell in the middle and in a corner, on
+// the dense boards and on full ones (every cell outside the zone a mine but for those a corner's
+// smaller zone leaves). Capped at fewer layouts than it needs, a repair stops earlier in the
+// stream of rand() and ends on the constructed layout, which draws nothing: the layouts it
+// used are the fewest that leave the board and the next random numbers as the full allowance
+// does.
+std::vector<DenseBoard> layoutBoards() {
+    std::vector<DenseBoard> boards = denseBoards();
+    boards.push_back({"30x16/471 (full)", 30, 16, 471});
+    boards.push_back({"40x30/1191 (full)", 40, 30, 1191});
+    return boards;
+}
+
+struct FirstCell {
+    const char* name;
+    bool middle; // else (0, 0)
+};
+
+const FirstCell FIRST_CELLS[] = {{"middle", true}, {"corner", false}};
+
+// What a repair leaves: the board's values and the next random numbers.
+struct Aftermath {
+    std::vector<int> values;
+    std::array<int, 4> draws;
+};
+
+Aftermath repairAftermath(FieldMap& map, const DenseBoard& board, bool middle, unsigned seed,
+                          int layouts) {
+    const int x = middle ? board.width / 2 : 0;
+    const int y = middle ? board.height / 2 : 0;
+    std::srand(seed);
+    map.randomizeRepairedFields(x, y, board.bombs, 1, layouts);
+    Aftermath after;
+    for (int pos = 0; pos < board.width * board.height; ++pos) {
+        after.values.push_back(map[pos].getValue());
+    }
+    for (int& draw : after.draws) {
+        draw = std::rand();
+    }
+    return after;
+}
+
+bool sameAftermath(const Aftermath& one, const Aftermath& other) {
+    return one.values == other.values && one.draws == other.draws;
+}
+
+int layoutsUsed(FieldMap& map, const DenseBoard& board, bool middle, unsigned seed) {
+    const Aftermath full = repairAftermath(map, board, middle, seed, REPAIR_LAYOUTS);
+    for (int layouts = 1; layouts < REPAIR_LAYOUTS; ++layouts) {
+        if (sameAftermath(repairAftermath(map, board, middle, seed, layouts), full)) {
+            return layouts;
+        }
+    }
+    return REPAIR_LAYOUTS;
+}
+
+struct LayoutCounts {
+    int repairs = 0;
+    int moreThanOne = 0;
+    int most = 0;
+};
+
+std::map<std::string, LayoutCounts> layoutCounts; // by board key and first cell
+
+void benchLayouts(benchmark::State& state, const DenseBoard& board, FirstCell first) {
+    FieldMap map(board.width, board.height);
+    LayoutCounts counts;
+    for (auto _ : state) {
+        for (unsigned seed = 1; seed <= REPAIR_SAMPLES; ++seed) {
+            const int used = layoutsUsed(map, board, first.middle, seed);
+            ++counts.repairs;
+            counts.moreThanOne += used > 1 ? 1 : 0;
+            counts.most = std::max(counts.most, used);
+        }
+        state.SetIterationTime(1);
+    }
+    layoutCounts[board.key + " " + first.name] = counts;
+}
+
+void printLayoutTable() {
+    if (layoutCounts.empty()) {
+        return;
+    }
+    std::printf("\nFresh layouts per repair (%d repairs, seeds 1 to %d; %d means that many or the "
+                "constructed layout)\n",
+                REPAIR_SAMPLES, REPAIR_SAMPLES, REPAIR_LAYOUTS);
+    std::printf("  %-18s %-8s %12s %12s\n", "board", "first", "more than 1", "most");
+    for (const DenseBoard& board : layoutBoards()) {
+        for (const FirstCell& first : FIRST_CELLS) {
+            const auto found = layoutCounts.find(board.key + " " + first.name);
+            if (found != layoutCounts.end()) {
+                std::printf("  %-18s %-8s %8d/%-3d %12d\n", board.key.c_str(), first.name,
+                            found->second.moreThanOne, found->second.repairs, found->second.most);
+            }
+        }
+    }
+}
+
 // How often each cell held a mine over many layouts, against the average over the cells that
 // may hold one (all but the safe zone around the first cell).
 struct Spread {
@@ -500,6 +599,14 @@ void registerBenchmarks() {
             ->Iterations(1)
             ->UseManualTime();
     }
+    for (const DenseBoard& board : layoutBoards()) {
+        for (const FirstCell& first : FIRST_CELLS) {
+            benchmark::RegisterBenchmark(("layouts/" + board.key + "/" + first.name).c_str(),
+                                         benchLayouts, board, first)
+                ->Iterations(1)
+                ->UseManualTime();
+        }
+    }
     for (const DenseBoard& board : denseBoards()) {
         if (board.key == "30x16/130" || board.key == "20x20/150" || board.key == "10x10/80") {
             benchmark::RegisterBenchmark(("spread/" + board.key).c_str(), benchSpread, board)
@@ -523,6 +630,7 @@ int main(int argc, char** argv) {
         printTable(board, collector);
     }
     printRepairTable();
+    printLayoutTable();
     printSpreads();
     benchmark::Shutdown();
     return 0;

@@ -12,7 +12,10 @@
 namespace {
 
 constexpr int SOLVABLE_ATTEMPTS = 5000;
-// Fresh layouts the repair may start from: about one repair in a hundred needs a second one.
+// Fresh layouts the repair may start from. On dense boards a second one is rare and a third
+// unseen (of 2800 repairs, 6 from the middle and 10 from a corner needed two); from a corner of
+// a full board many need several: 121 of 200 on 40 x 30 with 1191 mines, up to 13, and 40 of
+// 200 on 30 x 16 with 471, up to 6 (bench/run-board, layouts/).
 constexpr int REPAIR_LAYOUTS = 100;
 constexpr int SAFE_RADIUS = 1;
 

@@ -121,12 +121,33 @@ TEST(NoGuessGenerator, ExhaustedAttemptsLeaveAClearedBoard) {
     EXPECT_EQ(std::rand(), nextDraw); // exactly three placements were drawn
 }
 
-TEST(NoGuessGenerator, TooManyMinesForTheZoneThrowsFromThePlacement) {
-    FieldMap map(3, 3);
-    map.map(2, 2).setMark(FIELD_MARK_FLAG);
-    const auto before = snapshot(map);
-    EXPECT_THROW(map.randomizeSolvableFields(1, 1, 1, 10, 1), std::invalid_argument);
-    EXPECT_EQ(snapshot(map), before);
+// Both generators, the search and the repair: the placement throws before either has changed
+// the board or drawn a random number.
+TEST(NoGuessGenerator, TooManyMinesForTheZoneThrowFromThePlacementBeforeAnythingChanges) {
+    const struct {
+        const char* name;
+        int width, height, x, y, bombs;
+    } cases[] = {
+        {"no cell outside the zone", 3, 3, 1, 1, 1},
+        {"the default count, no cell outside the zone", 3, 3, 1, 1, -1},
+        {"one more than the 12 cells outside a corner's zone", 4, 4, 0, 0, 13},
+    };
+    for (const auto& c : cases) {
+        for (const bool repair : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (repair ? ", repair" : ", search"));
+            FieldMap map(c.width, c.height);
+            map.map(c.width - 1, c.height - 1).setMark(FIELD_MARK_FLAG);
+            const auto before = snapshot(map);
+            std::srand(4);
+            const int firstDraw = std::rand();
+            std::srand(4);
+            EXPECT_THROW(repair ? map.randomizeRepairedFields(c.x, c.y, c.bombs, 1, 10)
+                                : map.randomizeSolvableFields(c.x, c.y, c.bombs, 10, 1),
+                         std::invalid_argument);
+            EXPECT_EQ(snapshot(map), before);
+            EXPECT_EQ(std::rand(), firstDraw);
+        }
+    }
 }
 
 TEST(NoGuessGenerator, AcceptedBoardsAreCompleteAndClearableByTheThreeRules) {
