@@ -1,0 +1,193 @@
+#include "Journal.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <limits>
+#include <string_view>
+#include <unordered_set>
+
+namespace {
+
+constexpr std::size_t ID_DIGITS = 16;
+// Far beyond any board the game allows, yet every product of two stays an int.
+constexpr int MAX_SIDE = 9999;
+
+const char* OutcomeWord(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::Won:
+        return "won";
+    case Outcome::Lost:
+        return "lost";
+    default:
+        return "left";
+    }
+}
+
+std::string Fields(const char* kind, std::uint64_t id, const std::string& date,
+                   const RecordBoard& board) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s %016llx %s %s %d %d %d %s", kind,
+                  static_cast<unsigned long long>(id), date.c_str(), board.name.c_str(),
+                  board.width, board.height, board.mines, board.noGuess ? "on" : "off");
+    return text;
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (true) {
+        at = line.find_first_not_of(" \t\r", at);
+        if (at == std::string_view::npos) {
+            return words;
+        }
+        const std::size_t end = std::min(line.find_first_of(" \t\r", at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+}
+
+bool AllDigits(std::string_view word, bool hex) {
+    return !word.empty() && std::all_of(word.begin(), word.end(), [hex](char c) {
+        return (c >= '0' && c <= '9') ||
+               (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+    });
+}
+
+// A whole decimal number from low to high; false for anything else, a sign included.
+bool ReadNumber(std::string_view word, int low, int high, int& value) {
+    if (!AllDigits(word, false)) {
+        return false;
+    }
+    const auto result = std::from_chars(word.data(), word.data() + word.size(), value);
+    return result.ec == std::errc() && value >= low && value <= high;
+}
+
+bool ReadId(std::string_view word, std::uint64_t& id) {
+    if (word.size() != ID_DIGITS || !AllDigits(word, true)) {
+        return false;
+    }
+    std::from_chars(word.data(), word.data() + word.size(), id, 16);
+    return true;
+}
+
+bool ReadDate(std::string_view word, std::string& date) {
+    int month = 0;
+    int day = 0;
+    const bool valid = word.size() == 10 && word[4] == '-' && word[7] == '-' &&
+                       AllDigits(word.substr(0, 4), false) &&
+                       ReadNumber(word.substr(5, 2), 1, 12, month) &&
+                       ReadNumber(word.substr(8, 2), 1, 31, day);
+    if (valid) {
+        date.assign(word);
+    }
+    return valid;
+}
+
+bool ReadBoard(const std::vector<std::string_view>& words, RecordBoard& board) {
+    static const char* const kNames[] = {"Beginner", "Intermediate", "Expert", "Custom"};
+    const auto name = std::find(std::begin(kNames), std::end(kNames), words[3]);
+    if (name == std::end(kNames) || !ReadNumber(words[4], 1, MAX_SIDE, board.width) ||
+        !ReadNumber(words[5], 1, MAX_SIDE, board.height) ||
+        !ReadNumber(words[6], 1, board.width * board.height - 1, board.mines) ||
+        (words[7] != "on" && words[7] != "off")) {
+        return false;
+    }
+    board.name = *name;
+    board.noGuess = words[7] == "on";
+    return true;
+}
+
+struct Entry {
+    bool start;
+    std::uint64_t id;
+    FinishedGame game;
+};
+
+enum class Kind { Start, End, Unknown };
+
+Kind KindOf(std::string_view word, Outcome& outcome) {
+    if (word == "start") {
+        return Kind::Start;
+    }
+    for (const Outcome candidate : {Outcome::Won, Outcome::Lost, Outcome::Left}) {
+        if (word == OutcomeWord(candidate)) {
+            outcome = candidate;
+            return Kind::End;
+        }
+    }
+    return Kind::Unknown;
+}
+
+// The entry of one line, or the reason it is skipped.
+const char* ReadEntry(std::string_view line, Entry& entry) {
+    const std::vector<std::string_view> words = Words(line);
+    FinishedGame& game = entry.game;
+    const Kind kind = KindOf(words[0], game.outcome);
+    if (kind == Kind::Unknown) {
+        return "not a records line";
+    }
+    const std::size_t expected = game.outcome == Outcome::Won && kind == Kind::End ? 10 : 8;
+    if (words.size() != expected || !ReadId(words[1], entry.id) || !ReadDate(words[2], game.date) ||
+        !ReadBoard(words, game.board)) {
+        return "damaged";
+    }
+    entry.start = kind == Kind::Start;
+    if (expected == 10 &&
+        (!ReadNumber(words[8], 0, std::numeric_limits<int>::max(), game.hundredths) ||
+         !ReadNumber(words[9], 1, game.board.width * game.board.height - game.board.mines,
+                     game.threeBV))) {
+        return "damaged";
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string StartLine(std::uint64_t id, const std::string& date, const RecordBoard& board) {
+    return Fields("start", id, date, board) + "\n";
+}
+
+std::string EndLine(std::uint64_t id, const FinishedGame& game) {
+    std::string line = Fields(OutcomeWord(game.outcome), id, game.date, game.board);
+    if (game.outcome == Outcome::Won) {
+        line += " " + std::to_string(game.hundredths) + " " + std::to_string(game.threeBV);
+    }
+    return line + "\n";
+}
+
+JournalContents ReadJournal(const std::string& text) {
+    JournalContents contents;
+    std::vector<Entry> entries;
+    std::unordered_set<std::uint64_t> started;
+    std::unordered_set<std::uint64_t> ended;
+    std::size_t number = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line(text.data() + at, end - at);
+        at = end + 1;
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
+            continue;
+        }
+        Entry entry;
+        const char* reason = ReadEntry(line, entry);
+        if (!reason && !(entry.start ? started : ended).insert(entry.id).second) {
+            reason = entry.start ? "a second start of one game" : "a second end of one game";
+        }
+        if (reason) {
+            contents.skipped.push_back({number, reason});
+            continue;
+        }
+        entries.push_back(std::move(entry));
+    }
+    for (Entry& entry : entries) {
+        if (!entry.start) {
+            contents.book.add(entry.game);
+        } else if (ended.count(entry.id) == 0) {
+            entry.game.outcome = Outcome::Left;
+            contents.book.add(entry.game);
+        }
+    }
+    return contents;
+}
