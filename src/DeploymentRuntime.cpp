@@ -68,6 +68,8 @@ int DeploymentOptions::parse(int argc, char* argv[], bool instrument) {
         const bool hasValue = i + 1 < argc;
         if (Equals(arg, "--testmode") && !testmode) {
             testmode = true;
+        } else if (Equals(arg, "--records") && !records) {
+            records = true;
         } else if (Equals(arg, "--windowed") && instrument && !windowed) {
             windowed = true;
         } else if (Equals(arg, "--smoke-test") && instrument && !smoke) {
@@ -90,7 +92,8 @@ int DeploymentOptions::parse(int argc, char* argv[], bool instrument) {
             return 2;
         }
     }
-    if ((speedSet && !testmode) || (testmode && smoke)) {
+    // The records are printed without a window: the tour and a scale make no sense with them.
+    if ((speedSet && !testmode) || (testmode && smoke) || (records && (testmode || scaleSet))) {
         return 2;
     }
     SDL_Log("Version %s (%s)", TESSARK_VERSION_TEXT, TESSARK_BUILD_TYPE_TEXT);

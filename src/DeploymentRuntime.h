@@ -4,9 +4,11 @@
 
 #include <cstdio>
 
-// The command line: log redirection, the self-test tour and its speed, the window scale.
+// The command line: log redirection, the self-test tour and its speed, the window scale, the
+// records printed instead of a game.
 struct DeploymentOptions {
     bool testmode = false;
+    bool records = false;
     bool windowed = false;
     bool smoke = false;
     double speed = 1.0;

@@ -2,6 +2,7 @@
 
 #include "Assets.h"
 #include "FieldMap.h"
+#include "GameRecords.h"
 #include "GameState.h"
 #include "Log.h"
 #include "Settings.h"
@@ -63,12 +64,14 @@ void SelectDifficulty(int difficulty) {
 }
 
 void ResetGame() {
+    RecordGameLeft();
     mGameOver = false;
     mGameWon = false;
     mGameLost = false;
     mMapInitialized = false;
     mGameStartTicks = 0;
     mGameEndTicks = 0;
+    mPausedTicks = 0;
     mFacePressed = false;
     mTouchPending = false;
     // The mines come at the first uncovering; until then the board is empty.
@@ -108,6 +111,7 @@ bool InitializeMap(int x, int y) {
     mMapInitialized = true;
     // The clock starts after placement, so a long generation costs the player nothing.
     mGameStartTicks = SDL_GetTicks();
+    RecordGameStarted();
     return true;
 }
 
@@ -155,6 +159,7 @@ void CheckWin() {
     mGameOver = true;
     mGameWon = true;
     mGameEndTicks = SDL_GetTicks();
+    RecordGameWon();
     // 0 means no record yet, so a win under one second counts as 1 s (the counter shows 000).
     const int seconds = SDL_max(GetElapsedSeconds(), 1);
     int& best = mBestTimes[mDifficulty];
@@ -172,4 +177,5 @@ void FinishLoss() {
     mGameOver = true;
     mGameLost = true;
     mGameEndTicks = SDL_GetTicks();
+    RecordGameLost();
 }

@@ -5,9 +5,11 @@
 #include "Drawing.h"
 #include "FieldMap.h"
 #include "Frame.h"
+#include "GameRecords.h"
 #include "GameState.h"
 #include "Log.h"
 #include "Platform.h"
+#include "RecordsView.h"
 #include "Settings.h"
 #include "TestTour.h"
 #include "Title.h"
@@ -44,6 +46,7 @@ void LoadOptions() {
     mNoGuess = true;
     mQuestionMarks = true;
     LoadSettings();
+    LoadRecords();
     // Every run starts silent, whatever was saved; only the music key starts the track.
     mUseMusic = false;
 }
@@ -130,9 +133,11 @@ void ReleaseGraphicsAndSounds() {
             *texture = nullptr;
         }
     }
-    if (fh) {
-        TTF_CloseFont(fh);
-        fh = nullptr;
+    for (TTF_Font** font : {&fh, &fhSmall}) {
+        if (*font) {
+            TTF_CloseFont(*font);
+            *font = nullptr;
+        }
     }
     TTF_Quit();
 }
@@ -160,6 +165,8 @@ int Init() {
 }
 
 int End() {
+    RecordGameLeft();
+    CloseRecordsView();
     SaveSettings();
     delete mMap;
     mMap = nullptr;
@@ -180,6 +187,9 @@ int End() {
 int SDL_main(int argc, char* argv[]) {
     if (deploymentOptions.parse(argc, argv, false) != 0) {
         return 2;
+    }
+    if (deploymentOptions.records) {
+        return PrintRecords();
     }
     LogMessage(LOG_INFO, "Starting tessark");
     if (Init() != 0) {

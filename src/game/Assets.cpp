@@ -18,8 +18,12 @@ SDL_Texture* tBomb = nullptr;
 SDL_Texture* tFlag = nullptr;
 SDL_Texture* tCross = nullptr;
 TTF_Font* fh = nullptr;
+TTF_Font* fhSmall = nullptr;
 
 namespace {
+
+// The smallest size whose digits and letters stay apart at one screen pixel per view pixel.
+constexpr int SMALL_FONT_SIZE = 10;
 
 struct Asset {
     const unsigned char* bytes;
@@ -85,6 +89,19 @@ bool LoadImage(const Asset& asset, SDL_Texture*& texture) {
     return true;
 }
 
+TTF_Font* OpenEmbeddedFont(int size) {
+    SDL_RWops* stream = OpenAsset({font_ttf, &font_ttf_len});
+    if (stream) {
+        SDL_RWseek(stream, 0, RW_SEEK_SET);
+    }
+    // The font owns the stream from here on, also when opening fails.
+    TTF_Font* font = TTF_OpenFontRW(stream, 1, size);
+    if (!font) {
+        LogMessage(LOG_ERROR, "Unable to open font: %s", SDL_GetError());
+    }
+    return font;
+}
+
 } // namespace
 
 void StartAudioSubsystem() {
@@ -124,17 +141,12 @@ bool OpenFont() {
         LogMessage(LOG_ERROR, "TTF_Init error: %s", SDL_GetError());
         return false;
     }
-    SDL_RWops* stream = OpenAsset({font_ttf, &font_ttf_len});
-    if (stream) {
-        SDL_RWseek(stream, 0, RW_SEEK_SET);
-    }
-    // The font owns the stream from here on, also when opening fails.
-    fh = TTF_OpenFontRW(stream, 1, 18);
+    fh = OpenEmbeddedFont(18);
     if (!fh) {
-        LogMessage(LOG_ERROR, "Unable to open font: %s", SDL_GetError());
         return false;
     }
     // The face is regular; the engine synthesises the bold look.
     TTF_SetFontStyle(fh, TTF_STYLE_BOLD);
-    return true;
+    fhSmall = OpenEmbeddedFont(SMALL_FONT_SIZE);
+    return fhSmall != nullptr;
 }

@@ -16,6 +16,7 @@ extern SDL_Texture* tBomb;
 extern SDL_Texture* tFlag;
 extern SDL_Texture* tCross;
 extern TTF_Font* fh;
+extern TTF_Font* fhSmall; // the records view's text
 
 // Start-up steps; each reports its failures the way the shell expects.
 void StartAudioSubsystem();    // may switch sound off

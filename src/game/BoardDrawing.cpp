@@ -3,6 +3,7 @@
 #include "Assets.h"
 #include "FieldMap.h"
 #include "GameState.h"
+#include "RecordsView.h"
 #include "Window.h"
 
 #include <SDL.h>
@@ -264,4 +265,5 @@ void RefreshMap(bool hint) {
         DrawRectColor(BoardLeft() + mCursorX * CELL_SIZE + 1,
                       HEADER_HEIGHT + mCursorY * CELL_SIZE + 1, 17, 17);
     }
+    DrawRecordsView();
 }

@@ -128,6 +128,10 @@ void DrawLcdNumber(int x, int y, int value) {
     DrawBevel(x - 2, y - 2, LCD_WIDTH + 4, LCD_HEIGHT + 4, false);
 }
 
+SDL_Rect GetSecondsRect() {
+    return {ViewWidth() - 74, 9, LCD_WIDTH + 4, LCD_HEIGHT + 4};
+}
+
 SDL_Rect GetSmileyRect() {
     return {(ViewWidth() - FACE_SIZE) / 2, FACE_TOP, FACE_SIZE, FACE_SIZE};
 }
@@ -156,5 +160,6 @@ void DrawHeader() {
     const int flags = mMap != nullptr ? mMap->getMarks() : 0;
     DrawLcdNumber(14, 11, BombCount() - flags);
     DrawSmiley();
-    DrawLcdNumber(width - 72, 11, GetElapsedSeconds());
+    const SDL_Rect seconds = GetSecondsRect();
+    DrawLcdNumber(seconds.x + 2, seconds.y + 2, GetElapsedSeconds());
 }

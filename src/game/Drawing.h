@@ -28,6 +28,7 @@ void DrawBevel(int x, int y, int width, int height, bool raised);
 void DrawLcdDigit(int x, int y, int digit);
 void DrawLcdNumber(int x, int y, int value);
 SDL_Rect GetSmileyRect();
+SDL_Rect GetSecondsRect(); // the seconds counter with its bevel
 void DrawSmiley();
 void DrawHeader();
 

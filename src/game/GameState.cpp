@@ -21,9 +21,12 @@ bool mUseMusic = false;
 bool mKeyboardActive = false;
 bool mFlagMode = false;
 std::string mSettingsPath;
+std::string mRecordsPath;
 int mWindowX = SDL_WINDOWPOS_UNDEFINED;
 int mWindowY = SDL_WINDOWPOS_UNDEFINED;
 int mWindowScale = 1;
+int mClockPauses = 0;
+Uint32 mClockPausedAt = 0;
 
 // --- per board: replaced by SelectDifficulty ----------------------------------------
 FieldMap* mMap = nullptr;
@@ -37,6 +40,7 @@ bool mGameLost = false;
 bool mMapInitialized = false;
 Uint32 mGameStartTicks = 0;
 Uint32 mGameEndTicks = 0;
+Uint32 mPausedTicks = 0;
 bool mFacePressed = false;
 bool mTouchPending = false;
 
@@ -60,11 +64,47 @@ int BombCount() {
     return mDifficulties[mDifficulty].bombs;
 }
 
-int GetElapsedSeconds() {
+namespace {
+
+// The later of two tick counts, also across the 49-day wrap.
+Uint32 Later(Uint32 a, Uint32 b) {
+    return static_cast<Sint32>(a - b) >= 0 ? a : b;
+}
+
+// A game that started while the clock stood still was paused only from its start.
+Uint32 PausedSince() {
+    return Later(mClockPausedAt, mGameStartTicks);
+}
+
+} // namespace
+
+Uint32 GetElapsedMs() {
     if (!mMapInitialized) {
         return 0;
     }
-    const Uint32 end = mGameEndTicks != 0 ? mGameEndTicks : SDL_GetTicks();
+    Uint32 end = mGameEndTicks;
+    if (end == 0) {
+        end = mClockPauses > 0 ? PausedSince() : SDL_GetTicks();
+    }
     // Unsigned on purpose: the difference stays right across the 49-day tick wrap.
-    return static_cast<int>((end - mGameStartTicks) / 1000u);
+    return end - mGameStartTicks - mPausedTicks;
+}
+
+int GetElapsedSeconds() {
+    return static_cast<int>(GetElapsedMs() / 1000u);
+}
+
+void PauseClock() {
+    if (mClockPauses++ == 0) {
+        mClockPausedAt = SDL_GetTicks();
+    }
+}
+
+void ResumeClock() {
+    if (mClockPauses == 0 || --mClockPauses > 0) {
+        return;
+    }
+    if (mMapInitialized && mGameEndTicks == 0) {
+        mPausedTicks += SDL_GetTicks() - PausedSince();
+    }
 }

@@ -42,9 +42,14 @@ extern bool mUseMusic;
 extern bool mKeyboardActive;
 extern bool mFlagMode;
 extern std::string mSettingsPath;
+extern std::string mRecordsPath;
 extern int mWindowX;
 extern int mWindowY;
 extern int mWindowScale;
+// While mClockPauses is above 0 the game clock stands still (the records view is open); it
+// stopped at mClockPausedAt.
+extern int mClockPauses;
+extern Uint32 mClockPausedAt;
 
 // --- per board: replaced by SelectDifficulty ----------------------------------------
 extern FieldMap* mMap;
@@ -58,6 +63,7 @@ extern bool mGameLost;
 extern bool mMapInitialized;
 extern Uint32 mGameStartTicks;
 extern Uint32 mGameEndTicks;
+extern Uint32 mPausedTicks; // of the running game, not counted as played
 extern bool mFacePressed;
 extern bool mTouchPending;
 
@@ -72,4 +78,9 @@ extern int mTouchY;
 int MapWidth();
 int MapHeight();
 int BombCount();
+// The game clock: time played since the mines were placed, without the pauses.
+Uint32 GetElapsedMs();
 int GetElapsedSeconds();
+// Pauses nest: the clock runs again after as many resumes as there were pauses.
+void PauseClock();
+void ResumeClock();

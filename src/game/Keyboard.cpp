@@ -4,6 +4,7 @@
 #include "Assets.h"
 #include "Drawing.h"
 #include "GameState.h"
+#include "RecordsView.h"
 #include "Settings.h"
 #include "Title.h"
 
@@ -125,6 +126,15 @@ void QuestionMarkKey() {
 
 bool ProcessKey(const SDL_KeyboardEvent& event) {
     const SDL_Keycode key = event.keysym.sym;
+    // T opens and closes the records view (held down, it does not flicker); every other key
+    // closes it and then does its own work.
+    if (key == SDLK_t) {
+        if (event.repeat == 0) {
+            ToggleRecordsView();
+        }
+        return false;
+    }
+    CloseRecordsView();
     switch (key) {
     case SDLK_r:
     case SDLK_F2:

@@ -7,8 +7,9 @@
 void LogMessage(int level, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    SDL_LogMessageV(SDL_LOG_CATEGORY_APPLICATION,
-                    level == LOG_ERROR ? SDL_LOG_PRIORITY_ERROR : SDL_LOG_PRIORITY_INFO, format,
-                    args);
+    const SDL_LogPriority priority = level == LOG_ERROR  ? SDL_LOG_PRIORITY_ERROR
+                                     : level == LOG_WARN ? SDL_LOG_PRIORITY_WARN
+                                                         : SDL_LOG_PRIORITY_INFO;
+    SDL_LogMessageV(SDL_LOG_CATEGORY_APPLICATION, priority, format, args);
     va_end(args);
 }

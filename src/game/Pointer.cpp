@@ -4,6 +4,7 @@
 #include "Drawing.h"
 #include "FieldMap.h"
 #include "GameState.h"
+#include "RecordsView.h"
 
 #include <SDL.h>
 
@@ -132,6 +133,14 @@ void ProcessMouseButton(const SDL_MouseButtonEvent& event) {
     if (event.which == SDL_TOUCH_MOUSEID) {
         return;
     }
+    // The records view takes every button: a release anywhere closes it, and that is all.
+    if (RecordsViewOpen()) {
+        if (event.type == SDL_MOUSEBUTTONUP) {
+            mFacePressed = false;
+            CloseRecordsView();
+        }
+        return;
+    }
     if (event.type == SDL_MOUSEBUTTONDOWN) {
         if (event.button == SDL_BUTTON_LEFT) {
             mFacePressed = true;
@@ -149,6 +158,10 @@ void ProcessMouseClick(int x, int y, int button) {
     if (button == SDL_BUTTON_LEFT && Contains(GetSmileyRect(), x, y)) {
         ResetGame();
         RefreshMap(false);
+        return;
+    }
+    if (button == SDL_BUTTON_LEFT && Contains(GetSecondsRect(), x, y)) {
+        OpenRecordsView();
         return;
     }
     if (mGameOver || x < 0 || y < HEADER_HEIGHT) {
@@ -171,6 +184,17 @@ bool Contains(const SDL_Rect& rect, int x, int y) {
 
 void ProcessTouch(const SDL_TouchFingerEvent& event) {
     const std::pair<Sint64, Sint64> id = {event.touchId, event.fingerId};
+    // The records view takes every finger: one lifting anywhere closes it, and that is all.
+    if (RecordsViewOpen()) {
+        if (event.type == SDL_FINGERUP) {
+            // A finger that went down before the view opened ends its tap here, unapplied.
+            mFingers.erase(id);
+            mTouchPending = false;
+            mFacePressed = false;
+            CloseRecordsView();
+        }
+        return;
+    }
     const int x = ToPixel(event.x, ViewWidth());
     const int y = ToPixel(event.y, ViewHeight());
     if (event.type == SDL_FINGERDOWN) {

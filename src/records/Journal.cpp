@@ -13,11 +13,11 @@ constexpr std::size_t ID_DIGITS = 16;
 // Far beyond any board the game allows, yet every product of two stays an int.
 constexpr int MAX_SIDE = 9999;
 
-const char* OutcomeWord(Outcome outcome) {
+const char* OutcomeWord(GameOutcome outcome) {
     switch (outcome) {
-    case Outcome::Won:
+    case GameOutcome::Won:
         return "won";
-    case Outcome::Lost:
+    case GameOutcome::Lost:
         return "lost";
     default:
         return "left";
@@ -106,11 +106,11 @@ struct Entry {
 
 enum class Kind { Start, End, Unknown };
 
-Kind KindOf(std::string_view word, Outcome& outcome) {
+Kind KindOf(std::string_view word, GameOutcome& outcome) {
     if (word == "start") {
         return Kind::Start;
     }
-    for (const Outcome candidate : {Outcome::Won, Outcome::Lost, Outcome::Left}) {
+    for (const GameOutcome candidate : {GameOutcome::Won, GameOutcome::Lost, GameOutcome::Left}) {
         if (word == OutcomeWord(candidate)) {
             outcome = candidate;
             return Kind::End;
@@ -127,7 +127,7 @@ const char* ReadEntry(std::string_view line, Entry& entry) {
     if (kind == Kind::Unknown) {
         return "not a records line";
     }
-    const std::size_t expected = game.outcome == Outcome::Won && kind == Kind::End ? 10 : 8;
+    const std::size_t expected = game.outcome == GameOutcome::Won && kind == Kind::End ? 10 : 8;
     if (words.size() != expected || !ReadId(words[1], entry.id) || !ReadDate(words[2], game.date) ||
         !ReadBoard(words, game.board)) {
         return "damaged";
@@ -150,7 +150,7 @@ std::string StartLine(std::uint64_t id, const std::string& date, const RecordBoa
 
 std::string EndLine(std::uint64_t id, const FinishedGame& game) {
     std::string line = Fields(OutcomeWord(game.outcome), id, game.date, game.board);
-    if (game.outcome == Outcome::Won) {
+    if (game.outcome == GameOutcome::Won) {
         line += " " + std::to_string(game.hundredths) + " " + std::to_string(game.threeBV);
     }
     return line + "\n";
@@ -185,7 +185,7 @@ JournalContents ReadJournal(const std::string& text) {
         if (!entry.start) {
             contents.book.add(entry.game);
         } else if (ended.count(entry.id) == 0) {
-            entry.game.outcome = Outcome::Left;
+            entry.game.outcome = GameOutcome::Left;
             contents.book.add(entry.game);
         }
     }

@@ -46,7 +46,7 @@ bool operator==(const RecordBoard& a, const RecordBoard& b) {
 void RecordBook::add(const FinishedGame& game) {
     BoardRecords& records = mBoards[game.board];
     ++records.played;
-    if (game.outcome == Outcome::Won) {
+    if (game.outcome == GameOutcome::Won) {
         AddWin(records, game);
     } else {
         records.streak = 0;

@@ -20,12 +20,12 @@ struct RecordBoard {
 bool operator<(const RecordBoard& a, const RecordBoard& b);
 bool operator==(const RecordBoard& a, const RecordBoard& b);
 
-enum class Outcome { Won, Lost, Left };
+enum class GameOutcome { Won, Lost, Left };
 
 // A game that counts: it had its first uncovering and then was won, lost or left.
 struct FinishedGame {
     RecordBoard board;
-    Outcome outcome = Outcome::Left;
+    GameOutcome outcome = GameOutcome::Left;
     int hundredths = 0; // of play, for a win
     int threeBV = 0;    // of the layout, for a win
     std::string date;   // YYYY-MM-DD, local

@@ -18,8 +18,7 @@ std::string Printed(const char* format, ...) {
 
 std::string BoardBlock(const RecordBoard& board, const BoardRecords& records) {
     std::string block = BoardTitle(board) + "\n";
-    block += Printed("  played %d, won %d (%d %%), streak %d, longest streak %d\n", records.played,
-                     records.won, WinRatePercent(records), records.streak, records.longestStreak);
+    block += "  " + PlayedText(records) + ", " + StreakText(records) + "\n";
     int rank = 0;
     for (const Win& win : records.best) {
         block += Printed("%4d. %6s s  3BV %2d %5s 3BV/s  %s\n", ++rank,
@@ -43,8 +42,24 @@ std::string RecordsText(const RecordBook& book) {
 }
 
 std::string BoardTitle(const RecordBoard& board) {
-    return Printed("%s %dx%d/%d, no-guess %s", board.name.c_str(), board.width, board.height,
-                   board.mines, board.noGuess ? "on" : "off");
+    return BoardName(board) + ", " + ModeText(board);
+}
+
+std::string BoardName(const RecordBoard& board) {
+    return Printed("%s %dx%d/%d", board.name.c_str(), board.width, board.height, board.mines);
+}
+
+std::string ModeText(const RecordBoard& board) {
+    return board.noGuess ? "no-guess on" : "no-guess off";
+}
+
+std::string PlayedText(const BoardRecords& records) {
+    return Printed("played %d, won %d (%d %%)", records.played, records.won,
+                   WinRatePercent(records));
+}
+
+std::string StreakText(const BoardRecords& records) {
+    return Printed("streak %d, longest streak %d", records.streak, records.longestStreak);
 }
 
 std::string SecondsText(int hundredths) {

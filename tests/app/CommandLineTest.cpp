@@ -41,6 +41,11 @@ const Rejection kRejections[] = {
     {{"--log", "{log}", "--scale", " 2"}, {}},
     {{"--log", "{log}", "--scale", "02"}, {}},
     {{"--log", "{log}", "--scale", ""}, {}},
+    {{"--log", "{log}", "--records", "--records"}, {kUnknown + "--records"}},
+    {{"--log", "{log}", "--records", "--testmode"}, {}},
+    {{"--log", "{log}", "--testmode", "--records"}, {}},
+    {{"--log", "{log}", "--records", "--scale", "2"}, {}},
+    {{"--log", "{log}", "--records", "--testmode", "--demo-speed", "2"}, {}},
     {{"--log", "{dir}/missing/tessark.log"}, {}},
     {{"--log", ""}, {}},
 };
@@ -96,6 +101,7 @@ struct Accepted {
     bool testmode;
     double speed;
     int scale;
+    bool records = false;
 };
 
 const Accepted kAccepted[] = {
@@ -107,6 +113,8 @@ const Accepted kAccepted[] = {
     {{"--testmode", "--smoke-test"}, true, 2, true, 1.0, 0},
     {{"--scale", "1"}, false, 0, false, 1.0, 1},
     {{"--scale", "4", "--testmode"}, false, 0, true, 1.0, 4},
+    {{"--records"}, false, 0, false, 1.0, 0, true},
+    {{"--records", "--windowed"}, true, 0, false, 1.0, 0, true},
 };
 
 TEST(CommandLine, ParseAcceptsTheBoundsOfTheSpeedAndTheScale) {
@@ -122,7 +130,66 @@ TEST(CommandLine, ParseAcceptsTheBoundsOfTheSpeedAndTheScale) {
         EXPECT_EQ(options.testmode, accepted.testmode);
         EXPECT_EQ(options.speed, accepted.speed);
         EXPECT_EQ(options.scale, accepted.scale);
+        EXPECT_EQ(options.records, accepted.records);
     }
+}
+
+// --- --records -------------------------------------------------------------------------
+
+const std::string kJournal = "start 00000000000000a1 2026-12-15 Beginner 9 9 10 on\n"
+                             "won 00000000000000a1 2026-12-15 Beginner 9 9 10 on 1502 31\n"
+                             "lost 00000000000000a2 2026-12-15 Custom 8 8 20 off\n"
+                             "medal 3\n"
+                             "start 00000000000000a3 2026-12-16 Beginner 9 9 10 on\n"
+                             "won 00000000000000a3 2026-12-16 Beginner 9 9 10 on 1234 25\n"
+                             "start 00000000000000a4 2026-12-16 Beginner 9 9 10 off\n";
+
+class Records : public ::testing::Test {
+  protected:
+    void SetUp() override { std::filesystem::create_directories(home / "olvendor/tessark"); }
+    std::string JournalFile() const { return home / "olvendor/tessark/records.txt"; }
+    int Run(std::vector<std::string> args) {
+        return RunTessark({std::move(args), home.path(), home.path(), nullptr, home / "out.txt"});
+    }
+    std::string Output() const { return ReadFile(home / "out.txt"); }
+
+    TempDir home;
+};
+
+TEST_F(Records, PrintsEveryBoardsRecordsAndOpensNoWindow) {
+    WriteFile(JournalFile(), kJournal);
+    EXPECT_EQ(Run({"--records"}), 0);
+    const std::string printed = Output();
+    EXPECT_EQ(printed, "Beginner 9x9/10, no-guess on\n"
+                       "  played 2, won 2 (100 %), streak 2, longest streak 2\n"
+                       "   1.  12.34 s  3BV 25  2.03 3BV/s  2026-12-16\n"
+                       "   2.  15.02 s  3BV 31  2.06 3BV/s  2026-12-15\n"
+                       "\n"
+                       "Beginner 9x9/10, no-guess off\n"
+                       "  played 1, won 0 (0 %), streak 0, longest streak 0\n"
+                       "\n"
+                       "Custom 8x8/20, no-guess off\n"
+                       "  played 1, won 0 (0 %), streak 0, longest streak 0\n");
+    // With the log redirected the text goes there too, after one warning for the damaged line
+    // and no line of a game starting; the file stays as it was.
+    EXPECT_EQ(Run({"--records", "--log", home / "records.log"}), 0);
+    std::vector<std::string> expected = {"[ms] Version " TESSARK_VERSION_TEXT
+                                         " (" TESSARK_BUILD_TYPE_TEXT ")",
+                                         "[ms] Records file line 4 skipped: not a records line"};
+    for (const std::string& line : LogLines(printed)) {
+        expected.push_back(line);
+    }
+    EXPECT_EQ(LogLines(ReadFile(home / "records.log")), expected);
+    EXPECT_EQ(ReadFile(JournalFile()), kJournal);
+    EXPECT_FALSE(std::filesystem::exists(home / "olvendor/tessark/settings.ini"));
+}
+
+TEST_F(Records, SaysSoWhenNoGameWasRecorded) {
+    EXPECT_EQ(Run({"--records"}), 0);
+    EXPECT_EQ(Output(), "No games recorded yet.\n");
+    WriteFile(JournalFile(), "");
+    EXPECT_EQ(Run({"--records"}), 0);
+    EXPECT_EQ(Output(), "No games recorded yet.\n");
 }
 
 } // namespace

@@ -3,17 +3,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 // How the built game is started: the arguments, the folder it starts in, its preference
-// folder root and, when given, the audio driver in place of the test's own.
+// folder root, when given, the audio driver in place of the test's own, and the file that
+// takes its standard output.
 struct Launch {
     std::vector<std::string> args;
     std::string dataHome;
     std::string workDir{};
     const char* audioDriver = nullptr;
+    std::string output{};
 };
 
 // Runs the built executable (TESSARK_EXE) and returns its exit status, -1 when it did not exit.
@@ -30,6 +33,9 @@ inline int RunTessark(const Launch& launch) {
             setenv("SDL_AUDIODRIVER", launch.audioDriver, 1);
         }
         if (!launch.workDir.empty() && chdir(launch.workDir.c_str()) != 0) {
+            _exit(126);
+        }
+        if (!launch.output.empty() && !std::freopen(launch.output.c_str(), "w", stdout)) {
             _exit(126);
         }
         execv(TESSARK_EXE, argv.data());

@@ -1,3 +1,4 @@
+#include "Actions.h"
 #include "App.h"
 #include "Assets.h"
 #include "DeploymentRuntime.h"
@@ -14,6 +15,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +57,26 @@ TEST_F(Startup, EventsAfterAQuitInTheSameFrameAreStillHandled) {
     EXPECT_EQ(mDifficulty, 1);
     EXPECT_EQ(MapWidth(), 16);
     End();
+}
+
+// Q, Escape and closing the window all end the frame loop; the game in progress is then one
+// played and not won.
+TEST_F(Startup, QuittingInTheMiddleOfAGameRecordsItAsNotWon) {
+    const std::string journal = home / "olvendor/tessark/records.txt";
+    for (const SDL_Keycode key : {SDLK_q, SDLK_ESCAPE, SDLK_UNKNOWN}) {
+        ASSERT_EQ(Init(), 0);
+        OpenAt(4, 4);
+        ASSERT_TRUE(mMapInitialized);
+        Push(key == SDLK_UNKNOWN ? SDL_QUIT : SDL_KEYDOWN, key);
+        EXPECT_EQ(Loop(), 0);
+        End();
+    }
+    std::istringstream lines(ReadFile(journal));
+    std::vector<std::string> kinds;
+    for (std::string line; std::getline(lines, line);) {
+        kinds.push_back(line.substr(0, line.find(' ')));
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"start", "left", "start", "left", "start", "left"}));
 }
 
 struct AudioCase {

@@ -43,6 +43,8 @@ TEST_F(TestTour, PassesThroughNineStepsFromTheDefaultsAndLeavesTheSettingsAlone)
     expected.push_back("[ms] Test mode: passed");
     EXPECT_EQ(Log(), expected);
     EXPECT_EQ(ReadFile(SettingsFile()), kSettings);
+    // The tour's game, uncovered and dropped, is no game of the player's.
+    EXPECT_FALSE(std::filesystem::exists(home / "olvendor/tessark/records.txt"));
 }
 
 TEST_F(TestTour, FailsBeforeTheFirstStepWithoutAudio) {

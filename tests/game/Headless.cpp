@@ -3,9 +3,11 @@
 #include "Actions.h"
 #include "App.h"
 #include "Assets.h"
+#include "Drawing.h"
 #include "FieldMap.h"
 #include "GameState.h"
 #include "Input.h"
+#include "RecordsView.h"
 
 #include <SDL_mixer.h>
 
@@ -60,6 +62,7 @@ void ResetToDefaults() {
     mFlagMode = false;
     mGenerating = false;
     Mix_HaltChannel(-1);
+    CloseRecordsView();
     ResetTouch();
     SelectDifficulty(0);
     std::srand(1);
@@ -92,6 +95,33 @@ void RemoveSettingsFile() {
 
 bool AudioOpenedAtStart() {
     return audioAtStart;
+}
+
+SDL_TouchFingerEvent FingerEvent(Uint32 type, SDL_FingerID finger, int x, int y) {
+    SDL_TouchFingerEvent event = {};
+    event.type = type;
+    event.touchId = 7;
+    event.fingerId = finger;
+    event.x = (static_cast<float>(x) + 0.5f) / static_cast<float>(ViewWidth());
+    event.y = (static_cast<float>(y) + 0.5f) / static_cast<float>(ViewHeight());
+    return event;
+}
+
+void Click(int x, int y, Uint8 button) {
+    SDL_MouseButtonEvent event = {};
+    event.button = button;
+    event.x = x;
+    event.y = y;
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        event.type = type;
+        ProcessMouseButton(event);
+    }
+}
+
+void Tap(int x, int y) {
+    for (const Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+        ProcessTouch(FingerEvent(type, 1, x, y));
+    }
 }
 
 SDL_KeyboardEvent KeyPress(SDL_Keycode key, Uint16 mod, Uint8 repeat) {

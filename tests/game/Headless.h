@@ -11,7 +11,8 @@
 // with its settings in a fresh temporary folder; End() runs when the binary finishes.
 
 // Back to a known state before each test: Beginner, fresh game, default options (no-guess
-// off so placement is plain), no records, no fingers, no music, a fixed random seed.
+// off so placement is plain), no best times, no fingers, no music, the records view closed, a
+// fixed random seed.
 void ResetToDefaults();
 
 // A running game on the current board with mines exactly at the given cells: every other
@@ -27,6 +28,11 @@ void RemoveSettingsFile();
 bool AudioOpenedAtStart();
 
 SDL_KeyboardEvent KeyPress(SDL_Keycode key, Uint16 mod = KMOD_NONE, Uint8 repeat = 0);
+// A finger event at the middle of the logical pixel (x, y).
+SDL_TouchFingerEvent FingerEvent(Uint32 type, SDL_FingerID finger, int x, int y);
+// A whole click (press and release) and a whole tap (down and up) at a logical pixel.
+void Click(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
+void Tap(int x, int y);
 
 class GameTest : public ::testing::Test {
   protected:

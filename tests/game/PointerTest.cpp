@@ -212,14 +212,7 @@ void Send(const Finger& f) {
         ResetTouch();
         return;
     }
-    SDL_TouchFingerEvent event = {};
-    event.type = f.type;
-    event.touchId = 7;
-    event.fingerId = f.finger;
-    // The middle of the logical pixel, as a fraction of the view.
-    event.x = (static_cast<float>(f.x) + 0.5f) / static_cast<float>(ViewWidth());
-    event.y = (static_cast<float>(f.y) + 0.5f) / static_cast<float>(ViewHeight());
-    ProcessTouch(event);
+    ProcessTouch(FingerEvent(f.type, f.finger, f.x, f.y));
 }
 
 Finger Down(int x, int y, SDL_FingerID finger = 1) {

@@ -24,25 +24,25 @@ std::string WonLine(int id, int hundredths, int threeBV = 20) {
 
 TEST(Journal, LinesCarryEveryFieldOfTheGame) {
     const FinishedGame won = {
-        {"Custom", 40, 30, 1191, false}, Outcome::Won, 123456, 7, "2027-01-02"};
+        {"Custom", 40, 30, 1191, false}, GameOutcome::Won, 123456, 7, "2027-01-02"};
     EXPECT_EQ(StartLine(0x0123456789abcdefULL, "2027-01-02", won.board),
               "start 0123456789abcdef 2027-01-02 Custom 40 30 1191 off\n");
     EXPECT_EQ(EndLine(255, won),
               "won 00000000000000ff 2027-01-02 Custom 40 30 1191 off 123456 7\n");
     FinishedGame lost = won;
-    lost.outcome = Outcome::Lost;
+    lost.outcome = GameOutcome::Lost;
     lost.board = kBeginner;
     EXPECT_EQ(EndLine(1, lost), "lost 0000000000000001 2027-01-02 Beginner 9 9 10 on\n");
-    lost.outcome = Outcome::Left;
+    lost.outcome = GameOutcome::Left;
     EXPECT_EQ(EndLine(1, lost), "left 0000000000000001 2027-01-02 Beginner 9 9 10 on\n");
 }
 
 TEST(Journal, WrittenLinesReadBackAsTheSameGames) {
     const FinishedGame games[] = {
-        {kBeginner, Outcome::Won, 1234, 25, "2026-12-16"},
-        {{"Expert", 30, 16, 99, false}, Outcome::Lost, 0, 0, "2026-12-17"},
-        {{"Custom", 5, 5, 16, true}, Outcome::Won, 0, 1, "2026-12-18"},
-        {kBeginner, Outcome::Left, 0, 0, "2026-12-19"},
+        {kBeginner, GameOutcome::Won, 1234, 25, "2026-12-16"},
+        {{"Expert", 30, 16, 99, false}, GameOutcome::Lost, 0, 0, "2026-12-17"},
+        {{"Custom", 5, 5, 16, true}, GameOutcome::Won, 0, 1, "2026-12-18"},
+        {kBeginner, GameOutcome::Left, 0, 0, "2026-12-19"},
     };
     std::string text;
     std::uint64_t id = 0xfedcba9876543210ULL;
@@ -181,7 +181,7 @@ TEST(Journal, ReadsTensOfThousandsOfGames) {
     std::uint64_t id = 1;
     for (int round = 0; round < 10000; ++round) {
         for (const RecordBoard& board : boards) {
-            const Outcome outcome = round % 4 == 3 ? Outcome::Lost : Outcome::Won;
+            const GameOutcome outcome = round % 4 == 3 ? GameOutcome::Lost : GameOutcome::Won;
             const FinishedGame game = {board, outcome, 100000 - round, 30, "2026-12-16"};
             text += StartLine(id, game.date, board) + EndLine(id, game);
             ++id;

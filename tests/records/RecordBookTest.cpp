@@ -17,10 +17,10 @@ const RecordBoard kBeginner = {"Beginner", 9, 9, 10, true};
 
 FinishedGame Won(int hundredths, const std::string& date = "2026-12-16",
                  const RecordBoard& board = kBeginner, int threeBV = 20) {
-    return {board, Outcome::Won, hundredths, threeBV, date};
+    return {board, GameOutcome::Won, hundredths, threeBV, date};
 }
 
-FinishedGame NotWon(Outcome outcome, const RecordBoard& board = kBeginner) {
+FinishedGame NotWon(GameOutcome outcome, const RecordBoard& board = kBeginner) {
     return {board, outcome, 0, 0, "2026-12-16"};
 }
 
@@ -58,8 +58,8 @@ TEST(RecordBook, PlayedWonAndStreaksFollowTheOutcomes) {
         RecordBook book;
         for (const char game : sequence.games) {
             book.add(game == 'W'   ? Won(1000)
-                     : game == 'L' ? NotWon(Outcome::Lost)
-                                   : NotWon(Outcome::Left));
+                     : game == 'L' ? NotWon(GameOutcome::Lost)
+                                   : NotWon(GameOutcome::Left));
         }
         ExpectCounts(book, kBeginner, sequence.counts);
         EXPECT_EQ(WinRatePercent(*book.find(kBeginner)), sequence.percent);
@@ -125,7 +125,7 @@ TEST(RecordBook, ListsPresetsThenCustomBoardsBySizeAndMinesNoGuessOnFirst) {
     };
     RecordBook book;
     for (auto board = order.rbegin(); board != order.rend(); ++board) {
-        book.add(NotWon(Outcome::Lost, *board));
+        book.add(NotWon(GameOutcome::Lost, *board));
     }
     std::vector<RecordBoard> listed;
     for (const auto& entry : book.boards()) {
