@@ -1,6 +1,7 @@
 #include "Journal.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -33,19 +34,33 @@ std::string Fields(const char* kind, std::uint64_t id, const std::string& date,
     return text;
 }
 
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t at = 0;
-    while (true) {
-        at = line.find_first_not_of(" \t\r", at);
-        if (at == std::string_view::npos) {
-            return words;
+// The words of a line; a line of more words than any entry has is cut at one word more, which
+// is enough to refuse it.
+struct Words {
+    static constexpr std::size_t MAX = 11;
+    std::array<std::string_view, MAX> word;
+    std::size_t count = 0;
+
+    explicit Words(std::string_view line) {
+        std::size_t at = 0;
+        while (count < MAX) {
+            while (at < line.size() && Blank(line[at])) {
+                ++at;
+            }
+            if (at == line.size()) {
+                return;
+            }
+            const std::size_t start = at;
+            while (at < line.size() && !Blank(line[at])) {
+                ++at;
+            }
+            word[count++] = line.substr(start, at - start);
         }
-        const std::size_t end = std::min(line.find_first_of(" \t\r", at), line.size());
-        words.push_back(line.substr(at, end - at));
-        at = end;
     }
-}
+    std::string_view operator[](std::size_t n) const { return word[n]; }
+
+    static bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+};
 
 bool AllDigits(std::string_view word, bool hex) {
     return !word.empty() && std::all_of(word.begin(), word.end(), [hex](char c) {
@@ -84,7 +99,7 @@ bool ReadDate(std::string_view word, std::string& date) {
     return valid;
 }
 
-bool ReadBoard(const std::vector<std::string_view>& words, RecordBoard& board) {
+bool ReadBoard(const Words& words, RecordBoard& board) {
     static const char* const kNames[] = {"Beginner", "Intermediate", "Expert", "Custom"};
     const auto name = std::find(std::begin(kNames), std::end(kNames), words[3]);
     if (name == std::end(kNames) || !ReadNumber(words[4], 1, MAX_SIDE, board.width) ||
@@ -120,15 +135,14 @@ Kind KindOf(std::string_view word, GameOutcome& outcome) {
 }
 
 // The entry of one line, or the reason it is skipped.
-const char* ReadEntry(std::string_view line, Entry& entry) {
-    const std::vector<std::string_view> words = Words(line);
+const char* ReadEntry(const Words& words, Entry& entry) {
     FinishedGame& game = entry.game;
     const Kind kind = KindOf(words[0], game.outcome);
     if (kind == Kind::Unknown) {
         return "not a records line";
     }
     const std::size_t expected = game.outcome == GameOutcome::Won && kind == Kind::End ? 10 : 8;
-    if (words.size() != expected || !ReadId(words[1], entry.id) || !ReadDate(words[2], game.date) ||
+    if (words.count != expected || !ReadId(words[1], entry.id) || !ReadDate(words[2], game.date) ||
         !ReadBoard(words, game.board)) {
         return "damaged";
     }
@@ -161,17 +175,22 @@ JournalContents ReadJournal(const std::string& text) {
     std::vector<Entry> entries;
     std::unordered_set<std::uint64_t> started;
     std::unordered_set<std::uint64_t> ended;
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    entries.reserve(lines);
+    started.reserve(lines / 2);
+    ended.reserve(lines / 2);
     std::size_t number = 0;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
         const std::string_view line(text.data() + at, end - at);
         at = end + 1;
         ++number;
-        if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
+        const Words words(line);
+        if (words.count == 0) {
             continue;
         }
         Entry entry;
-        const char* reason = ReadEntry(line, entry);
+        const char* reason = ReadEntry(words, entry);
         if (!reason && !(entry.start ? started : ended).insert(entry.id).second) {
             reason = entry.start ? "a second start of one game" : "a second end of one game";
         }
