@@ -5,12 +5,16 @@ Usage: cases.py TESSARK_BINARY CASE   (CASE is one of the names in CASES below)
        cases.py --list                (the case names, one per line, for CTest)
 """
 
+import datetime
 import os
 import re
+import subprocess
 import sys
+import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 import harness  # noqa: E402
+import solver  # noqa: E402
 from harness import check, running, session  # noqa: E402
 
 KEY_HELP = "  [1-4 difficulty, F2 new, N no-guess: on, S sound: on, M music: off]"
@@ -224,10 +228,172 @@ def tour(binary):
         check(steps == expected, f"tour steps {steps}")
         check(re.search(r"^\[\d+\] Test mode: passed$", text, re.M), "no passed verdict")
         check(not os.path.exists(settings_file(data_home)), "the tour wrote a settings file")
+        check(printed_records(binary, data_home) == "No games recorded yet.\n",
+              "the tour recorded a game")
+
+
+# --- records -------------------------------------------------------------------------
+
+BEGINNER = (9, 9, 10)
+COUNTER = (140, 28)  # inside the seconds counter, clear of the face
+VIEW_TABLE = (4, 126, 172, 140)  # the records view's table on Beginner: left, top, width, height
+
+
+def printed_records(binary, data_home):
+    result = subprocess.run([binary, "--records"], env=dict(os.environ, XDG_DATA_HOME=data_home),
+                            capture_output=True, text=True, timeout=harness.WAIT)
+    check(result.returncode == 0, f"--records ended with status {result.returncode}")
+    return result.stdout
+
+
+def view_is_open(shot):
+    """The sunken top edge of the view's table: one dark line no board draws."""
+    left, top, width, _ = VIEW_TABLE
+    return all(shot.pixel(x, top) == harness.BEVEL_DARK for x in range(left, left + width - 1))
+
+
+def table_line_has_ink(shot, line):
+    """Line `line` of the view's table (0: the column names) shows something."""
+    left, top, width, _ = VIEW_TABLE
+    return any(shot.pixel(x, y) != harness.OPEN_FILL for x in range(left + 1, left + width - 1)
+               for y in range(top + 4 + 12 * line, top + 16 + 12 * line))
+
+
+def read_board(shot):
+    """The closed cells and the open cells' counts; None while any cell is neither."""
+    columns, rows, _ = BEGINNER
+    closed, counts = set(), {}
+    for row in range(rows):
+        for column in range(columns):
+            if harness.cell_is_closed(shot, column, row):
+                closed.add((column, row))
+            elif harness.cell_is_open(shot, column, row):
+                counts[(column, row)] = harness.cell_count(shot, column, row)
+            else:
+                return None
+    return closed, counts
+
+
+def three_bv(shot):
+    """The 3BV of the won board on screen, every mine shown: one click per opening (cells
+    without a count, with their border) and one per count no opening reaches."""
+    columns, rows, _ = BEGINNER
+    cells = [(c, r) for r in range(rows) for c in range(columns)]
+    mines = {cell for cell in cells if harness.cell_is_revealed_mine(shot, *cell)}
+    empty = {cell for cell in cells if cell not in mines and harness.cell_count(shot, *cell) ==
+             (0, 0)}
+    cleared, clicks = set(), 0
+    for start in sorted(empty):
+        if start in cleared:
+            continue
+        clicks += 1
+        pending = [start]
+        cleared.add(start)
+        while pending:
+            for n in solver.neighbours(pending.pop(), columns, rows):
+                if n not in cleared:
+                    cleared.add(n)
+                    if n in empty:
+                        pending.append(n)
+    return clicks + sum(1 for cell in cells if cell not in mines and cell not in cleared)
+
+
+def win_beginner(game):
+    """Wins a no-guess Beginner game from the middle cell, uncovering only what the screen proves
+    safe. Counts from 3 up look alike, so a board may prove too little: then a new game (F2),
+    which counts as played. Returns the games begun and the shot of the win."""
+    columns, rows, mines = BEGINNER
+    for games in range(1, 31):
+        game.click_cell(4, 4, 1)
+        shot = game.wait_shot(lambda s: harness.cell_is_open(s, 4, 4), "the first opening")
+        while "Best: " not in game.title():
+            board = read_board(shot)
+            check(board is not None, "a cell that is neither closed nor open before the win")
+            safe = solver.safe_cells(*board, columns, rows, mines)
+            if not safe:
+                break
+            for cell in sorted(safe):
+                game.click_cell(*cell, 1)
+            shot = game.wait_shot(lambda s: all(harness.cell_is_open(s, *c) for c in safe),
+                                  "the safe cells to open")
+        if "Best: " in game.title():
+            return games, shot
+        game.key("F2")
+        game.wait_shot(lambda s: all(harness.cell_is_closed(s, c, r) for r in range(rows)
+                                     for c in range(columns)), "a fresh board")
+    raise harness.Failure("30 Beginner games in a row proved too little to win")
+
+
+def won_game_in_records(binary):
+    """A Beginner game won with the mouse shows in the records view and in --records with its
+    time and its 3BV."""
+    with session() as (server, data_home):
+        with running(server, binary, data_home) as game:
+            first_frame(game)
+            games, won = win_beginner(game)
+            print(f"won in game {games}")
+            seconds = int(harness.seconds(won))
+            clicks = three_bv(won)
+            game.key("t")
+            view = game.wait_shot(view_is_open, "the records view")
+            check(table_line_has_ink(view, 1) and not table_line_has_ink(view, 2),
+                  "the view does not show one win")
+            game.key("t")
+            game.wait_shot(lambda s: s.data == won.data, "the picture of the win again")
+        dates = {datetime.date.today().isoformat()}
+        text = printed_records(binary, data_home)
+        dates.add(datetime.date.today().isoformat())
+        match = re.fullmatch(r"Beginner 9x9/10, no-guess on\n"
+                             r"  played (\d+), won 1 \(\d+ %\), streak 1, longest streak 1\n"
+                             r"   1\. +(\d+)\.(\d\d) s  3BV +(\d+) +\d+\.\d\d 3BV/s  (\S+)\n",
+                             text)
+        check(match, f"--records printed:\n{text}")
+        played, whole, _, printed_bv, date = match.groups()
+        check(int(played) == games, f"played {played}, but {games} games were begun")
+        check(int(whole) == seconds, f"the win took {whole} s in the records, {seconds} on screen")
+        check(int(printed_bv) == clicks, f"3BV {printed_bv} in the records, {clicks} on screen")
+        check(date in dates, f"the win is dated {date}")
+
+
+def records_view(binary):
+    """The view opens on T and on a click on the seconds counter, stops the clock, and closes on
+    T and on a click anywhere, leaving the board as it was; quitting then counts the game."""
+    with session() as (server, data_home):
+        with running(server, binary, data_home) as game:
+            first_frame(game)
+            game.click_cell(4, 4, 1)
+            game.wait_shot(lambda s: harness.seconds(s) not in (None, "000"), "the clock to run")
+            game.click(*COUNTER, 1)
+            shot = game.wait_shot(view_is_open, "the view after a click on the counter")
+            check(table_line_has_ink(shot, 0) and not table_line_has_ink(shot, 2),
+                  "the view shows wins that never were")
+            stopped = harness.seconds(shot)
+            time.sleep(2)
+            shot = game.shot()
+            check(view_is_open(shot) and harness.seconds(shot) == stopped,
+                  f"the clock ran from {stopped} to {harness.seconds(shot)} under the view")
+            game.key("t")
+            shot = game.wait_shot(lambda s: not view_is_open(s) and harness.seconds(s) != stopped,
+                                  "the clock to run again once the view closed")
+            board = [shot.pixel(x, y) for y in range(56, 236) for x in range(180)]
+            closed = [(c, r) for r in range(9) for c in range(9)
+                      if harness.cell_is_closed(shot, c, r)]
+            check(closed, "no closed cell left to click")
+            game.key("t")
+            game.wait_shot(view_is_open, "the view after T")
+            game.click_cell(*closed[-1], 1)
+            shot = game.wait_shot(lambda s: not view_is_open(s), "the view to close on a click")
+            check([shot.pixel(x, y) for y in range(56, 236) for x in range(180)] == board,
+                  "the click that closed the view changed the board")
+        text = printed_records(binary, data_home)
+        check(text == "Beginner 9x9/10, no-guess on\n"
+                      "  played 1, won 0 (0 %), streak 0, longest streak 0\n",
+              f"after quitting a game, --records printed:\n{text}")
 
 
 CASES = {f.__name__: f for f in (startup, scale_option, scale_from_dpi, click, dense_no_guess,
-                                  keys, quit_and_restart, narrow_board, close_window, tour)}
+                                  keys, quit_and_restart, narrow_board, close_window, tour,
+                                  won_game_in_records, records_view)}
 
 
 def main(argv):

@@ -23,6 +23,7 @@ import zlib
 
 GREY = (192, 192, 192)
 WHITE = (255, 255, 255)
+BEVEL_DARK = (112, 112, 112)
 DARK_EDGE = (136, 136, 136)
 OPEN_FILL = (238, 238, 238)
 SELECTED_BUTTON = (255, 221, 128)
@@ -32,6 +33,9 @@ COUNTER_BACK = (18, 0, 0)
 SEGMENT_LIT = (255, 0, 0)
 SEGMENT_UNLIT = (53, 0, 0)
 DIGIT_ONE = (0, 0, 150)
+DIGIT_TWO = (0, 150, 0)
+DIGIT_THREE_UP = (150, 0, 0)  # 3 to 8 share one colour
+REVEALED_MINE = (255, 68, 68)
 
 HEADER = 56
 CELL = 20
@@ -205,11 +209,28 @@ def cell_is_open(shot, column, row, left=0):
     return all(shot.pixel(px + 2, py + j) == OPEN_FILL for j in range(2, 18))
 
 
+def cell_shows(shot, column, row, colour):
+    """Some pixel of the cell's glyph is exactly `colour`."""
+    px, py = cell_origin(column, row)
+    return any(shot.pixel(px + i, py + j) == colour for i in range(3, 18) for j in range(2, 18))
+
+
 def cell_is_blue_one(shot, column, row):
     """An uncovered cell showing 1 (the only blue digit)."""
+    return cell_is_open(shot, column, row) and cell_shows(shot, column, row, DIGIT_ONE)
+
+
+def cell_count(shot, column, row):
+    """The mines around an uncovered cell as far as its colour tells: (low, high)."""
+    for colour, count in ((DIGIT_ONE, (1, 1)), (DIGIT_TWO, (2, 2)), (DIGIT_THREE_UP, (3, 8))):
+        if cell_shows(shot, column, row, colour):
+            return count
+    return (0, 0)
+
+
+def cell_is_revealed_mine(shot, column, row):
     px, py = cell_origin(column, row)
-    return cell_is_open(shot, column, row) and any(
-        shot.pixel(px + i, py + j) == DIGIT_ONE for i in range(3, 18) for j in range(2, 18))
+    return shot.pixel(px + 2, py + 2) == REVEALED_MINE
 
 
 class XClientMessageEvent(ctypes.Structure):
