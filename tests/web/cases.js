@@ -6,7 +6,7 @@
 //        node cases.js --list             (the names, one a line, for CTest)
 
 const path = require('path');
-const { Failure, check, serve, launch, openPage, pagePoint, waitFor, waitShot } = require('./harness');
+const { Failure, check, serve, launch, openPage, pagePoint, shot, waitFor, waitShot } = require('./harness');
 
 const GREY = [192, 192, 192];
 const WHITE = [255, 255, 255];
@@ -28,6 +28,9 @@ const DIGIT_PATTERNS = [63, 6, 91, 79, 102, 109, 125, 7, 127, 111];
 const KEY_HELP = '  [1-4 difficulty, F2 new, N no-guess: on, S sound: on, M music: off]';
 const BEGINNER = 'Tessark - Beginner 9x9/10' + KEY_HELP;
 const SETTINGS_FILE = '/libsdl/olvendor/tessark/settings.ini';
+const RECORDS_FILE = '/libsdl/olvendor/tessark/records.txt';
+const BEVEL_DARK = [112, 112, 112];
+const REVEALED_MINE = [255, 68, 68];
 
 const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
 
@@ -131,8 +134,8 @@ async function tap(page, [x, y]) {
   await page.touchscreen.tap(point.x, point.y);
 }
 
-// What the browser keeps of the settings file, read from its IndexedDB store.
-function storedSettings(page) {
+// What the browser keeps of one of the game's files, read from its IndexedDB store.
+function storedFile(page, file) {
   return page.evaluate((file) => new Promise((resolve) => {
     const request = indexedDB.open('/libsdl');
     request.onerror = () => resolve(null);
@@ -147,7 +150,46 @@ function storedSettings(page) {
         ? new TextDecoder().decode(get.result.contents) : null);
       get.onerror = () => resolve(null);
     };
-  }), SETTINGS_FILE);
+  }), file);
+}
+
+const storedSettings = (page) => storedFile(page, SETTINGS_FILE);
+const storedRecords = async (page) => (await storedFile(page, RECORDS_FILE)) || '';
+
+// The records view's table on Beginner has a sunken top edge, one dark line no board draws.
+function recordsViewOpen(shot) {
+  for (let x = 4; x < 175; x++) {
+    if (!same(shot.pixel(x, 126), BEVEL_DARK)) return false;
+  }
+  return true;
+}
+
+// The exit status the page reports once the program has ended.
+async function exitStatus(page) {
+  const { status } = await waitFor('the exit status', () => page.evaluate(() =>
+    window.tessarkExitStatus === undefined ? null : { status: window.tessarkExitStatus }));
+  return status;
+}
+
+function mineShows(board) {
+  for (let cell = 0; cell < 81; cell++) {
+    const [x, y] = [(cell % 9) * CELL + 2, HEADER + Math.floor(cell / 9) * CELL + 2];
+    if (same(board.pixel(x, y), REVEALED_MINE)) return true;
+  }
+  return false;
+}
+
+// Uncovers closed cells one after another until the game ends: a mine shows, or (rarely) no
+// closed cell is left.
+async function playToTheEnd(page) {
+  for (let moves = 0; moves < 81; moves++) {
+    const board = await shot(page);
+    const cell = [...Array(81).keys()].find((c) => cellIsClosed(board, c % 9, Math.floor(c / 9)));
+    if (cell === undefined || mineShows(board)) return;
+    const target = [cell % 9, Math.floor(cell / 9)];
+    await click(page, cellCentre(...target));
+    await waitShot(page, 'the clicked cell to change', (s) => !cellIsClosed(s, ...target));
+  }
 }
 
 const CASES = {
@@ -239,6 +281,30 @@ const CASES = {
       s.width === 600 && s.height === 420 && cellIsClosed(s, 29, 15) && minesLeft(s) === '099');
   },
 
+  // A game played to its end is kept in the browser's storage, the view shows the records, and
+  // a game left open when the page goes away counts as played and not won at the next start.
+  async records({ page, log, url }) {
+    await freshBoard(page);
+    await click(page, cellCentre(4, 4));
+    await playToTheEnd(page);
+    await waitFor('the ended game in the browser storage', async () =>
+      /^(won|lost) /m.test(await storedRecords(page)));
+    await page.keyboard.press('r');
+    await click(page, cellCentre(4, 4));
+    await waitFor('the start of the second game in the browser storage', async () =>
+      ((await storedRecords(page)).match(/^start /gm) || []).length === 2);
+    await page.keyboard.press('t');
+    await waitShot(page, 'the records view', recordsViewOpen);
+    await page.keyboard.press('t');
+    await waitShot(page, 'the records view to close', (s) => !recordsViewOpen(s));
+    await page.goto(url + '?arg=--records');
+    const status = await exitStatus(page);
+    check(status === 0, `--records ended with status ${status}`);
+    const title = log.indexOf('Beginner 9x9/10, no-guess on');
+    const statistics = /^ {2}played 2, won [01] \([0-9]+ %\), streak 0, longest streak [01]$/;
+    check(title >= 0 && statistics.test(log[title + 1]), `--records printed:\n${log.join('\n')}`);
+  },
+
   async tour({ page, log }) {
     const verdict = await waitFor('the tour verdict', () =>
       log.find((line) => /Test mode: /.test(line)));
@@ -246,8 +312,7 @@ const CASES = {
       .filter(Boolean).map((match) => match[1] + match[2]);
     check(verdict.endsWith('Test mode: passed'), `verdict ${JSON.stringify(verdict)}; log:\n${log.join('\n')}`);
     check(steps.join(' ') === '10 20 30 40 50 61 72 83 90', `tour steps ${steps.join(' ')}`);
-    const { status } = await waitFor('the exit status', () => page.evaluate(() =>
-      window.tessarkExitStatus === undefined ? null : { status: window.tessarkExitStatus }));
+    const status = await exitStatus(page);
     check(status === 0, `exit status ${status}`);
     check((await storedSettings(page)) === null, 'the tour stored settings');
   },
@@ -270,7 +335,7 @@ async function main(argv) {
   try {
     const game = await openPage(chromium.browser, server.url + (QUERIES[name] || ''));
     try {
-      await CASES[name](game);
+      await CASES[name]({ ...game, url: server.url });
     } catch (error) {
       if (error instanceof Failure) {
         console.error(`FAILED ${name}: ${error.message}\nbrowser console:\n${game.log.join('\n')}`);
