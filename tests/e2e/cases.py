@@ -274,6 +274,15 @@ def read_board(shot):
     return closed, counts
 
 
+def board_won(shot):
+    """Every mine shows and no cell is closed: only a win does that, since no proven-safe cell
+    holds a mine."""
+    columns, rows, mines = BEGINNER
+    cells = [(c, r) for r in range(rows) for c in range(columns)]
+    return (not any(harness.cell_is_closed(shot, *cell) for cell in cells) and
+            sum(harness.cell_is_revealed_mine(shot, *cell) for cell in cells) == mines)
+
+
 def three_bv(shot):
     """The 3BV of the won board on screen, every mine shown: one click per opening (cells
     without a count, with their border) and one per count no opening reaches."""
@@ -306,7 +315,7 @@ def win_beginner(game):
     for games in range(1, 31):
         game.click_cell(4, 4, 1)
         shot = game.wait_shot(lambda s: harness.cell_is_open(s, 4, 4), "the first opening")
-        while "Best: " not in game.title():
+        while not board_won(shot):
             board = read_board(shot)
             check(board is not None, "a cell that is neither closed nor open before the win")
             safe = solver.safe_cells(*board, columns, rows, mines)
@@ -316,7 +325,7 @@ def win_beginner(game):
                 game.click_cell(*cell, 1)
             shot = game.wait_shot(lambda s: all(harness.cell_is_open(s, *c) for c in safe),
                                   "the safe cells to open")
-        if "Best: " in game.title():
+        if board_won(shot):
             return games, shot
         game.key("F2")
         game.wait_shot(lambda s: all(harness.cell_is_closed(s, c, r) for r in range(rows)

@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
-"""Plays a few safe moves of an Intermediate game in a private X server and saves the window.
+"""Plays a few safe moves of an Intermediate game in a private X server and saves the window;
+with a second file, also wins a few Beginner games and saves the records view over the last.
 
-Usage: screenshot.py TESSARK_BINARY OUTPUT.png   (tests/e2e/make-screenshot runs it)
+Usage: screenshot.py TESSARK_BINARY OUTPUT.png [RECORDS.png]   (tests/e2e/make-screenshot)
 
 The moves are read off the screen: a 1 with a single closed neighbour marks a mine, which is
 flagged; a 1 that already touches a flag makes its other closed neighbours safe to uncover.
+The Beginner games are won as the end-to-end case wins them.
 """
 
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+import cases  # noqa: E402
 import harness  # noqa: E402
 from harness import running, session  # noqa: E402
 
@@ -57,13 +60,27 @@ def play(game, rounds):
                           "a few seconds on the clock")
 
 
+def records_view(game, wins):
+    cases.first_frame(game)
+    for n in range(wins):
+        if n > 0:
+            game.key("F2")
+        cases.win_beginner(game)
+    game.key("t")
+    return game.wait_shot(cases.view_is_open, "the records view")
+
+
 def main(argv):
-    if len(argv) != 3:
-        print(f"usage: {argv[0]} TESSARK_BINARY OUTPUT.png", file=sys.stderr)
+    if len(argv) not in (3, 4):
+        print(f"usage: {argv[0]} TESSARK_BINARY OUTPUT.png [RECORDS.png]", file=sys.stderr)
         return 2
     with session() as (server, data_home), running(server, argv[1], data_home) as game:
         play(game, rounds=2).save_png(argv[2])
     print(f"wrote {argv[2]}")
+    if len(argv) == 4:
+        with session() as (server, data_home), running(server, argv[1], data_home) as game:
+            records_view(game, wins=6).save_png(argv[3])
+        print(f"wrote {argv[3]}")
     return 0
 
 
