@@ -43,6 +43,7 @@ bool LoopFrame() {
     while (SDL_PollEvent(&event)) {
         quit = DispatchEvent(event) || quit;
     }
+    CheckLongPress(SDL_GetTicks());
     PresentFrame(mGameOver);
     return quit;
 }

@@ -47,6 +47,7 @@ bool mGenerating = false;
 std::set<std::pair<Sint64, Sint64>> mFingers;
 int mTouchX = 0;
 int mTouchY = 0;
+Uint32 mTouchTicks = 0;
 
 int MapWidth() {
     return mMap != nullptr ? mMap->getWidth() : mDifficulties[mDifficulty].width;

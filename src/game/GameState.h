@@ -68,6 +68,7 @@ extern bool mGenerating;
 extern std::set<std::pair<Sint64, Sint64>> mFingers;
 extern int mTouchX;
 extern int mTouchY;
+extern Uint32 mTouchTicks;
 
 int MapWidth();
 int MapHeight();

@@ -21,3 +21,7 @@ void ShowPresentedFrame();
 // Window pixels per view pixel when the player chose none. On the desktop a whole factor from
 // the display's density; in the browser 1, since the page scales the canvas to fit itself.
 int DefaultWindowScale(SDL_Window* window);
+
+// After a long press acted (the finger is still down): the browser confirms it with a short
+// vibration where the device has one; the desktop has nothing to add.
+void ConfirmLongPress();

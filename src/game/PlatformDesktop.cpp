@@ -23,6 +23,8 @@ void PersistRemovedFile(const std::string& /*path*/) {}
 
 void ShowPresentedFrame() {}
 
+void ConfirmLongPress() {}
+
 // A whole factor keeps every view pixel a crisp square; ordinary screens (up to 143 DPI) get 1,
 // and so does a display that reports no density.
 int DefaultWindowScale(SDL_Window* window) {

@@ -22,6 +22,13 @@ EM_ASYNC_JS(void, TessarkWaitForRepaint, (), {
         setTimeout(resolve, 100);
     });
 });
+
+// A short buzz where the device can vibrate; elsewhere the call is missing or does nothing.
+EM_JS(void, TessarkVibrate, (), {
+    if (typeof navigator.vibrate === "function") {
+        navigator.vibrate(30);
+    }
+});
 // clang-format on
 
 void PersistReplacedFile(const std::string& /*path*/, const std::string& /*text*/) {
@@ -42,4 +49,8 @@ void ShowPresentedFrame() {
 
 int DefaultWindowScale(SDL_Window* /*window*/) {
     return 1;
+}
+
+void ConfirmLongPress() {
+    TessarkVibrate();
 }
