@@ -69,6 +69,10 @@ void ResetGame() {
     mMapInitialized = false;
     mGameStartTicks = 0;
     mGameEndTicks = 0;
+    mClockPaused = false;
+    mPauseStartTicks = 0;
+    mPausedTicks = 0;
+    mGamePaused = false;
     mFacePressed = false;
     mTouchPending = false;
     // The mines come at the first uncovering; until then the board is empty.

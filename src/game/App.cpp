@@ -124,7 +124,7 @@ void ReleaseGraphicsAndSounds() {
         Mix_FreeChunk(mSoundNum[i]);
         mSoundNum[i] = nullptr;
     }
-    for (SDL_Texture** texture : {&tBomb, &tFlag, &tCross, &tQuestion}) {
+    for (SDL_Texture** texture : {&tBomb, &tFlag, &tCross, &tQuestion, &tPaused}) {
         if (*texture) {
             SDL_DestroyTexture(*texture);
             *texture = nullptr;

@@ -37,6 +37,10 @@ bool mGameLost = false;
 bool mMapInitialized = false;
 Uint32 mGameStartTicks = 0;
 Uint32 mGameEndTicks = 0;
+bool mClockPaused = false;
+Uint32 mPauseStartTicks = 0;
+Uint32 mPausedTicks = 0;
+bool mGamePaused = false;
 bool mFacePressed = false;
 bool mTouchPending = false;
 
@@ -61,11 +65,40 @@ int BombCount() {
     return mDifficulties[mDifficulty].bombs;
 }
 
-int GetElapsedSeconds() {
+void PauseClock(Uint32 ticks) {
+    if (mClockPaused) {
+        return;
+    }
+    mClockPaused = true;
+    // An event stamped before the game began (its first uncovering came earlier in the same
+    // frame) pauses at the start.
+    mPauseStartTicks = SDL_TICKS_PASSED(ticks, mGameStartTicks) ? ticks : mGameStartTicks;
+}
+
+void ResumeClock(Uint32 ticks) {
+    if (!mClockPaused) {
+        return;
+    }
+    mClockPaused = false;
+    if (SDL_TICKS_PASSED(ticks, mPauseStartTicks)) {
+        mPausedTicks += ticks - mPauseStartTicks;
+    }
+}
+
+Uint32 GetElapsedTicks() {
     if (!mMapInitialized) {
         return 0;
     }
-    const Uint32 end = mGameEndTicks != 0 ? mGameEndTicks : SDL_GetTicks();
+    Uint32 end = SDL_GetTicks();
+    if (mGameEndTicks != 0) {
+        end = mGameEndTicks;
+    } else if (mClockPaused) {
+        end = mPauseStartTicks;
+    }
     // Unsigned on purpose: the difference stays right across the 49-day tick wrap.
-    return static_cast<int>((end - mGameStartTicks) / 1000u);
+    return end - mGameStartTicks - mPausedTicks;
+}
+
+int GetElapsedSeconds() {
+    return static_cast<int>(GetElapsedTicks() / 1000u);
 }

@@ -58,6 +58,10 @@ extern bool mGameLost;
 extern bool mMapInitialized;
 extern Uint32 mGameStartTicks;
 extern Uint32 mGameEndTicks;
+extern bool mClockPaused;
+extern Uint32 mPauseStartTicks;
+extern Uint32 mPausedTicks;
+extern bool mGamePaused;
 extern bool mFacePressed;
 extern bool mTouchPending;
 
@@ -73,4 +77,10 @@ extern Uint32 mTouchTicks;
 int MapWidth();
 int MapHeight();
 int BombCount();
+// The clock counts only time played: from PauseClock to ResumeClock it stands still. Both take
+// the tick count of that moment, so an event's own time stamp can be passed.
+void PauseClock(Uint32 ticks);
+void ResumeClock(Uint32 ticks);
+// Milliseconds played in the current game; GetElapsedSeconds is its whole seconds.
+Uint32 GetElapsedTicks();
 int GetElapsedSeconds();

@@ -32,6 +32,7 @@ COUNTER_BACK = (18, 0, 0)
 SEGMENT_LIT = (255, 0, 0)
 SEGMENT_UNLIT = (53, 0, 0)
 DIGIT_ONE = (0, 0, 150)
+PAUSED_COVER = (96, 96, 96)
 
 HEADER = 56
 CELL = 20
@@ -205,6 +206,12 @@ def cell_is_open(shot, column, row, left=0):
     return all(shot.pixel(px + 2, py + j) == OPEN_FILL for j in range(2, 18))
 
 
+def paused_cover(shot, columns, rows):
+    """A paused game: its board, corners included, under one plain colour."""
+    return all(shot.pixel(x, y) == PAUSED_COVER
+               for x, y in [(1, HEADER + 1), (columns * CELL - 2, HEADER + rows * CELL - 2)])
+
+
 def cell_is_blue_one(shot, column, row):
     """An uncovered cell showing 1 (the only blue digit)."""
     px, py = cell_origin(column, row)
@@ -318,6 +325,14 @@ class Game:
     def click_cell(self, column, row, button, left=0):
         px, py = cell_origin(column, row, left)
         self.click(px + 10, py + 10, button)
+
+    def minimise(self):
+        """Takes the window off the screen as a window manager does when it minimises it (it
+        unmaps it; the private X server runs no window manager)."""
+        self.server.run("xdotool", "windowunmap", "--sync", self.window)
+
+    def restore(self):
+        self.server.run("xdotool", "windowmap", "--sync", self.window)
 
     def request_close(self):
         send_delete_window(self.server.display, int(self.window))
