@@ -7,6 +7,12 @@ struct SDL_Window;
 // What the desktop and the browser do differently. CMake builds one unit per platform
 // (PlatformDesktop.cpp or PlatformWeb.cpp); the rest of the game calls only these.
 
+// Makes a file of the game's that was just written durable before it counts as saved: on the
+// desktop it reaches the disk (fsync). The browser's files live in memory until the Persist
+// calls below keep them, and there Emscripten's fsync would even sleep (Asyncify), which code
+// called by the page while the game sleeps must never do.
+bool FlushStoredFile(int fd);
+
 // After one of the game's stored files (StoredFiles.h) was replaced, appended to or removed:
 // in the browser the files live in memory until each change is copied to the browser's
 // storage, so a reload would otherwise lose it.

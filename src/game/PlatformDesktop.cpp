@@ -1,6 +1,7 @@
 #include "Platform.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -11,6 +12,10 @@ constexpr float REFERENCE_DPI = 96.0f;
 constexpr int MAX_WINDOW_SCALE = 4;
 
 } // namespace
+
+bool FlushStoredFile(int fd) {
+    return fsync(fd) == 0;
+}
 
 // The desktop's file system and window need no help: a renamed file is on disk, and a
 // presented frame is on the screen.

@@ -31,6 +31,10 @@ EM_JS(void, TessarkVibrate, (), {
 });
 // clang-format on
 
+bool FlushStoredFile(int /*fd*/) {
+    return true;
+}
+
 void PersistReplacedFile(const std::string& /*path*/, const std::string& /*text*/) {
     TessarkSyncPreferenceFolder();
 }
