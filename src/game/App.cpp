@@ -8,6 +8,7 @@
 #include "GameState.h"
 #include "Log.h"
 #include "Platform.h"
+#include "SavedGame.h"
 #include "Settings.h"
 #include "TestTour.h"
 #include "Title.h"
@@ -141,6 +142,7 @@ void ReleaseGraphicsAndSounds() {
 
 int Init() {
     SetViewObserver(FollowViewChange);
+    SetPageHiddenHandler(PauseAndSaveGame);
     if (!StartVideo()) {
         return 1;
     }
@@ -153,6 +155,9 @@ int Init() {
         return 1;
     }
     CreateFirstBoard();
+    if (ResumesUnfinishedGame()) {
+        LoadSavedGame();
+    }
     FitWindowToBoard();
     RefreshMap(false);
     UpdateWindowTitle();

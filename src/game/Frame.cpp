@@ -3,6 +3,7 @@
 #include "GameState.h"
 #include "Input.h"
 #include "Pause.h"
+#include "SavedGame.h"
 #include "View.h"
 
 #include <SDL.h>
@@ -49,6 +50,7 @@ bool LoopFrame() {
         quit = DispatchEvent(event) || quit;
     }
     CheckLongPress(SDL_GetTicks());
+    DropEndedSavedGame();
     PresentFrame(mGameOver);
     return quit;
 }

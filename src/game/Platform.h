@@ -31,3 +31,12 @@ int DefaultWindowScale(SDL_Window* window);
 // After a long press acted (the finger is still down): the browser confirms it with a short
 // vibration where the device has one; the desktop has nothing to add.
 void ConfirmLongPress();
+
+// The browser keeps an unfinished game for the next visit of the page (SavedGame.h); the
+// desktop starts every run on a fresh board.
+bool ResumesUnfinishedGame();
+
+// The browser calls the handler the moment its page is hidden or closed, while the game sleeps
+// between frames, so the handler must not sleep. The desktop learns of a hidden window from
+// SDL's window events alone and never calls it.
+void SetPageHiddenHandler(void (*handler)());

@@ -30,6 +30,12 @@ void ShowPresentedFrame() {}
 
 void ConfirmLongPress() {}
 
+bool ResumesUnfinishedGame() {
+    return false;
+}
+
+void SetPageHiddenHandler(void (* /*handler*/)()) {}
+
 // A whole factor keeps every view pixel a crisp square; ordinary screens (up to 143 DPI) get 1,
 // and so does a display that reports no density.
 int DefaultWindowScale(SDL_Window* window) {

@@ -31,6 +31,23 @@ EM_JS(void, TessarkVibrate, (), {
 });
 // clang-format on
 
+namespace {
+
+void (*pageHiddenHandler)() = nullptr;
+
+} // namespace
+
+// web/page-hidden.js calls this when the page is hidden or closed.
+extern "C" EMSCRIPTEN_KEEPALIVE void TessarkPageHidden() {
+    if (pageHiddenHandler) {
+        pageHiddenHandler();
+    }
+}
+
+void SetPageHiddenHandler(void (*handler)()) {
+    pageHiddenHandler = handler;
+}
+
 bool FlushStoredFile(int /*fd*/) {
     return true;
 }
@@ -57,4 +74,8 @@ int DefaultWindowScale(SDL_Window* /*window*/) {
 
 void ConfirmLongPress() {
     TessarkVibrate();
+}
+
+bool ResumesUnfinishedGame() {
+    return true;
 }
