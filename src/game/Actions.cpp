@@ -71,6 +71,11 @@ void ResetGame() {
     mMapInitialized = false;
     mGameStartTicks = 0;
     mGameEndTicks = 0;
+    // A game left while paused gives its pause back to the clock.
+    if (mGamePaused) {
+        mGamePaused = false;
+        ResumeClock(SDL_GetTicks());
+    }
     mPausedTicks = 0;
     mFacePressed = false;
     mTouchPending = false;

@@ -10,6 +10,7 @@
 #include "Log.h"
 #include "Platform.h"
 #include "RecordsView.h"
+#include "SavedGame.h"
 #include "Settings.h"
 #include "TestTour.h"
 #include "Title.h"
@@ -127,7 +128,7 @@ void ReleaseGraphicsAndSounds() {
         Mix_FreeChunk(mSoundNum[i]);
         mSoundNum[i] = nullptr;
     }
-    for (SDL_Texture** texture : {&tBomb, &tFlag, &tCross, &tQuestion}) {
+    for (SDL_Texture** texture : {&tBomb, &tFlag, &tCross, &tQuestion, &tPaused}) {
         if (*texture) {
             SDL_DestroyTexture(*texture);
             *texture = nullptr;
@@ -146,6 +147,7 @@ void ReleaseGraphicsAndSounds() {
 
 int Init() {
     SetViewObserver(FollowViewChange);
+    SetPageHiddenHandler(PauseAndSaveGame);
     if (!StartVideo()) {
         return 1;
     }
@@ -158,6 +160,9 @@ int Init() {
         return 1;
     }
     CreateFirstBoard();
+    if (ResumesUnfinishedGame()) {
+        LoadSavedGame();
+    }
     FitWindowToBoard();
     RefreshMap(false);
     UpdateWindowTitle();

@@ -12,6 +12,7 @@
 SDL_Texture* tNumbers[10] = {};
 SDL_Point tNumbers_rec[10] = {};
 SDL_Texture* tQuestion = nullptr;
+SDL_Texture* tPaused = nullptr;
 
 namespace {
 
@@ -24,6 +25,8 @@ constexpr SDL_Color REVEALED_MINE = {255, 68, 68, 255};
 constexpr SDL_Color MODE_SELECTED = {255, 221, 128, 255};
 constexpr SDL_Color CURSOR_FRAME = {255, 215, 0, 255};
 constexpr SDL_Color QUESTION_INK = {32, 32, 32, 255};
+constexpr SDL_Color PAUSED_COVER = {96, 96, 96, 255};
+constexpr SDL_Color PAUSED_INK = {238, 238, 238, 255};
 
 enum {
     KIND_CLOSED = 0,
@@ -175,6 +178,17 @@ void DrawLossOverlay() {
     }
 }
 
+// A paused game hides its board, margins included, behind one plain colour and the word.
+void DrawPausedView() {
+    SetDrawColor(PAUSED_COVER);
+    DrawFilledRectColor(0, HEADER_HEIGHT, ViewWidth(), MapHeight() * CELL_SIZE);
+    if (tPaused != nullptr) {
+        const SDL_Point size = getsize(tPaused);
+        CopyTexture(tPaused, (ViewWidth() - size.x) / 2,
+                    HEADER_HEIGHT + (MapHeight() * CELL_SIZE - size.y) / 2, size.x, size.y);
+    }
+}
+
 } // namespace
 
 SDL_Point getsize(SDL_Texture* texture) {
@@ -198,6 +212,7 @@ void CreateTextureNumbers() {
     }
     const SDL_Color question_color = QUESTION_INK;
     tQuestion = RenderGlyph("?", question_color);
+    tPaused = RenderGlyph("paused", PAUSED_INK);
 }
 
 void DrawField(int x, int y, int state, int value) {
@@ -253,6 +268,10 @@ void RefreshMap(bool hint) {
     DrawHeader();
     DrawTouchBar();
     if (mMap == nullptr) {
+        return;
+    }
+    if (mGamePaused) {
+        DrawPausedView();
         return;
     }
     DrawBoard();

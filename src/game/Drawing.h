@@ -14,6 +14,7 @@ constexpr int MIN_VIEW_WIDTH = 9 * CELL_SIZE;
 extern SDL_Texture* tNumbers[10];
 extern SDL_Point tNumbers_rec[10];
 extern SDL_Texture* tQuestion;
+extern SDL_Texture* tPaused;
 
 // Screen layout and primitives. The primitives draw in the renderer's current colour,
 // which SetDrawColor sets (every colour of the game is opaque).

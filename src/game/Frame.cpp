@@ -2,6 +2,8 @@
 
 #include "GameState.h"
 #include "Input.h"
+#include "Pause.h"
+#include "SavedGame.h"
 #include "View.h"
 
 #include <SDL.h>
@@ -10,6 +12,9 @@ namespace {
 
 // True when the frame should end the loop.
 bool DispatchEvent(const SDL_Event& event) {
+    if (PausedViewTakes(event)) {
+        return false;
+    }
     switch (event.type) {
     case SDL_QUIT:
         return true;
@@ -17,6 +22,7 @@ bool DispatchEvent(const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             ResetTouch();
         }
+        PauseOnWindowEvent(event.window);
         return false;
     case SDL_KEYDOWN:
         return ProcessKey(event.key);
@@ -43,6 +49,8 @@ bool LoopFrame() {
     while (SDL_PollEvent(&event)) {
         quit = DispatchEvent(event) || quit;
     }
+    CheckLongPress(SDL_GetTicks());
+    DropEndedSavedGame();
     PresentFrame(mGameOver);
     return quit;
 }

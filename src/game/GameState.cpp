@@ -41,6 +41,7 @@ bool mMapInitialized = false;
 Uint32 mGameStartTicks = 0;
 Uint32 mGameEndTicks = 0;
 Uint32 mPausedTicks = 0;
+bool mGamePaused = false;
 bool mFacePressed = false;
 bool mTouchPending = false;
 
@@ -51,6 +52,7 @@ bool mGenerating = false;
 std::set<std::pair<Sint64, Sint64>> mFingers;
 int mTouchX = 0;
 int mTouchY = 0;
+Uint32 mTouchTicks = 0;
 
 int MapWidth() {
     return mMap != nullptr ? mMap->getWidth() : mDifficulties[mDifficulty].width;
@@ -94,17 +96,18 @@ int GetElapsedSeconds() {
     return static_cast<int>(GetElapsedMs() / 1000u);
 }
 
-void PauseClock() {
+void PauseClock(Uint32 ticks) {
     if (mClockPauses++ == 0) {
-        mClockPausedAt = SDL_GetTicks();
+        mClockPausedAt = ticks;
     }
 }
 
-void ResumeClock() {
+void ResumeClock(Uint32 ticks) {
     if (mClockPauses == 0 || --mClockPauses > 0) {
         return;
     }
-    if (mMapInitialized && mGameEndTicks == 0) {
-        mPausedTicks += SDL_GetTicks() - PausedSince();
+    // An event stamped before the pause began (an earlier event of the same frame) adds nothing.
+    if (mMapInitialized && mGameEndTicks == 0 && SDL_TICKS_PASSED(ticks, PausedSince())) {
+        mPausedTicks += ticks - PausedSince();
     }
 }

@@ -46,8 +46,8 @@ extern std::string mRecordsPath;
 extern int mWindowX;
 extern int mWindowY;
 extern int mWindowScale;
-// While mClockPauses is above 0 the game clock stands still (the records view is open); it
-// stopped at mClockPausedAt.
+// While mClockPauses is above 0 the game clock stands still (the records view is open, or the
+// game is paused while hidden); it stopped at mClockPausedAt.
 extern int mClockPauses;
 extern Uint32 mClockPausedAt;
 
@@ -64,6 +64,7 @@ extern bool mMapInitialized;
 extern Uint32 mGameStartTicks;
 extern Uint32 mGameEndTicks;
 extern Uint32 mPausedTicks; // of the running game, not counted as played
+extern bool mGamePaused;    // hidden in play: the paused view covers the board
 extern bool mFacePressed;
 extern bool mTouchPending;
 
@@ -74,6 +75,7 @@ extern bool mGenerating;
 extern std::set<std::pair<Sint64, Sint64>> mFingers;
 extern int mTouchX;
 extern int mTouchY;
+extern Uint32 mTouchTicks;
 
 int MapWidth();
 int MapHeight();
@@ -82,5 +84,6 @@ int BombCount();
 Uint32 GetElapsedMs();
 int GetElapsedSeconds();
 // Pauses nest: the clock runs again after as many resumes as there were pauses.
-void PauseClock();
-void ResumeClock();
+// Both take the tick count of that moment, so an event's own time stamp can be passed.
+void PauseClock(Uint32 ticks);
+void ResumeClock(Uint32 ticks);

@@ -7,6 +7,12 @@ struct SDL_Window;
 // What the desktop and the browser do differently. CMake builds one unit per platform
 // (PlatformDesktop.cpp or PlatformWeb.cpp); the rest of the game calls only these.
 
+// Makes a file of the game's that was just written durable before it counts as saved: on the
+// desktop it reaches the disk (fsync). The browser's files live in memory until the Persist
+// calls below keep them, and there Emscripten's fsync would even sleep (Asyncify), which code
+// called by the page while the game sleeps must never do.
+bool FlushStoredFile(int fd);
+
 // After one of the game's stored files (StoredFiles.h) was replaced, appended to or removed:
 // in the browser the files live in memory until each change is copied to the browser's
 // storage, so a reload would otherwise lose it.
@@ -21,3 +27,16 @@ void ShowPresentedFrame();
 // Window pixels per view pixel when the player chose none. On the desktop a whole factor from
 // the display's density; in the browser 1, since the page scales the canvas to fit itself.
 int DefaultWindowScale(SDL_Window* window);
+
+// After a long press acted (the finger is still down): the browser confirms it with a short
+// vibration where the device has one; the desktop has nothing to add.
+void ConfirmLongPress();
+
+// The browser keeps an unfinished game for the next visit of the page (SavedGame.h); the
+// desktop starts every run on a fresh board.
+bool ResumesUnfinishedGame();
+
+// The browser calls the handler the moment its page is hidden or closed, while the game sleeps
+// between frames, so the handler must not sleep. The desktop learns of a hidden window from
+// SDL's window events alone and never calls it.
+void SetPageHiddenHandler(void (*handler)());

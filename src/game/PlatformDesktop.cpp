@@ -1,6 +1,7 @@
 #include "Platform.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -12,6 +13,10 @@ constexpr int MAX_WINDOW_SCALE = 4;
 
 } // namespace
 
+bool FlushStoredFile(int fd) {
+    return fsync(fd) == 0;
+}
+
 // The desktop's file system and window need no help: a renamed file is on disk, and a
 // presented frame is on the screen.
 
@@ -22,6 +27,14 @@ void PersistAppendedLines(const std::string& /*path*/, const std::string& /*line
 void PersistRemovedFile(const std::string& /*path*/) {}
 
 void ShowPresentedFrame() {}
+
+void ConfirmLongPress() {}
+
+bool ResumesUnfinishedGame() {
+    return false;
+}
+
+void SetPageHiddenHandler(void (* /*handler*/)()) {}
 
 // A whole factor keeps every view pixel a crisp square; ordinary screens (up to 143 DPI) get 1,
 // and so does a display that reports no density.

@@ -22,7 +22,35 @@ EM_ASYNC_JS(void, TessarkWaitForRepaint, (), {
         setTimeout(resolve, 100);
     });
 });
+
+// A short buzz where the device can vibrate; elsewhere the call is missing or does nothing.
+EM_JS(void, TessarkVibrate, (), {
+    if (typeof navigator.vibrate === "function") {
+        navigator.vibrate(30);
+    }
+});
 // clang-format on
+
+namespace {
+
+void (*pageHiddenHandler)() = nullptr;
+
+} // namespace
+
+// web/page-hidden.js calls this when the page is hidden or closed.
+extern "C" EMSCRIPTEN_KEEPALIVE void TessarkPageHidden() {
+    if (pageHiddenHandler) {
+        pageHiddenHandler();
+    }
+}
+
+void SetPageHiddenHandler(void (*handler)()) {
+    pageHiddenHandler = handler;
+}
+
+bool FlushStoredFile(int /*fd*/) {
+    return true;
+}
 
 void PersistReplacedFile(const std::string& /*path*/, const std::string& /*text*/) {
     TessarkSyncPreferenceFolder();
@@ -42,4 +70,12 @@ void ShowPresentedFrame() {
 
 int DefaultWindowScale(SDL_Window* /*window*/) {
     return 1;
+}
+
+void ConfirmLongPress() {
+    TessarkVibrate();
+}
+
+bool ResumesUnfinishedGame() {
+    return true;
 }

@@ -4,6 +4,7 @@
 #include "Drawing.h"
 #include "FieldMap.h"
 #include "GameState.h"
+#include "Platform.h"
 #include "RecordsView.h"
 
 #include <SDL.h>
@@ -14,13 +15,15 @@
 namespace {
 
 constexpr int TAP_TOLERANCE = 8;
+// A single finger held this long on a board cell acts before it lifts.
+constexpr Uint32 LONG_PRESS_TICKS = 400;
 // Far outside any view, yet safe to convert to int and to subtract.
 constexpr float PIXEL_LIMIT = 1.0e6f;
 
-// The left button and a tap share this rule: in flag mode a closed cell is marked; an
-// open cell is chorded in both modes.
-void PrimaryAction(int column, int row) {
-    if (mFlagMode && mMap->map(column, row).getState() == FIELD_STATE_CLOSED) {
+// The left button and a tap share this rule (a long press follows it with the other mode): in
+// flag mode a closed cell is marked; an open cell is chorded in both modes.
+void PrimaryAction(int column, int row, bool flagMode) {
+    if (flagMode && mMap->map(column, row).getState() == FIELD_STATE_CLOSED) {
         ToggleMarkAt(column, row);
     } else {
         OpenAt(column, row);
@@ -36,7 +39,7 @@ void QuestionAction(int column, int row) {
 
 void CellAction(int column, int row, int button) {
     if (button == SDL_BUTTON_LEFT) {
-        PrimaryAction(column, row);
+        PrimaryAction(column, row, mFlagMode);
     } else if (button == SDL_BUTTON_MIDDLE) {
         QuestionAction(column, row);
     } else if (button == SDL_BUTTON_RIGHT) {
@@ -102,12 +105,13 @@ bool TapCancelled(int x, int y) {
     return y < HEADER_HEIGHT || ColumnAt(x) != ColumnAt(mTouchX) || RowAt(y) != RowAt(mTouchY);
 }
 
-void FingerDown(const std::pair<Sint64, Sint64>& id, int x, int y) {
+void FingerDown(const std::pair<Sint64, Sint64>& id, int x, int y, Uint32 ticks) {
     mFingers.insert(id);
     // A second finger ends the tap in progress, and none starts while another is down.
     mTouchPending = mFingers.size() == 1;
     mTouchX = x;
     mTouchY = y;
+    mTouchTicks = ticks;
     mFacePressed = mTouchPending;
 }
 
@@ -198,7 +202,7 @@ void ProcessTouch(const SDL_TouchFingerEvent& event) {
     const int x = ToPixel(event.x, ViewWidth());
     const int y = ToPixel(event.y, ViewHeight());
     if (event.type == SDL_FINGERDOWN) {
-        FingerDown(id, x, y);
+        FingerDown(id, x, y, event.timestamp);
     } else if (event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP) {
         FingerMovedOrUp(id, x, y, event.type == SDL_FINGERUP);
     }
@@ -214,11 +218,26 @@ void ApplyTouch() {
         }
         mKeyboardActive = false;
         // The frame loop redraws; a tap does not.
-        PrimaryAction(cell.column, cell.row);
+        PrimaryAction(cell.column, cell.row, mFlagMode);
         return;
     }
     // Taps elsewhere (mode buttons, face) work exactly like left clicks.
     ProcessMouseClick(mTouchX, mTouchY, SDL_BUTTON_LEFT);
+}
+
+// The tap still pending has passed every motion through the cancel rule, so its finger is still
+// over the cell where it went down. Once it acts, its lift finds no tap left to apply.
+void CheckLongPress(Uint32 ticks) {
+    CellPosition cell{};
+    if (!mTouchPending || mGameOver || !SDL_TICKS_PASSED(ticks, mTouchTicks + LONG_PRESS_TICKS) ||
+        !BoardCellAt(mTouchX, mTouchY, cell)) {
+        return;
+    }
+    mTouchPending = false;
+    mFacePressed = false;
+    mKeyboardActive = false;
+    PrimaryAction(cell.column, cell.row, !mFlagMode);
+    ConfirmLongPress();
 }
 
 void ResetTouch() {

@@ -136,7 +136,7 @@ void OpenRecordsView() {
         return;
     }
     mViewOpen = true;
-    PauseClock();
+    PauseClock(SDL_GetTicks());
     RenderTexts();
 }
 
@@ -145,7 +145,7 @@ void CloseRecordsView() {
         return;
     }
     mViewOpen = false;
-    ResumeClock();
+    ResumeClock(SDL_GetTicks());
     ReleaseTexts();
 }
 

@@ -80,7 +80,7 @@ bool ReplaceStoredFile(const std::string& path, const std::string& text) {
     if (fd < 0) {
         return false;
     }
-    const bool written = WriteAll(fd, text) && fsync(fd) == 0;
+    const bool written = WriteAll(fd, text) && FlushStoredFile(fd);
     if (close(fd) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
         return false;
@@ -94,7 +94,7 @@ bool AppendToStoredFile(const std::string& path, const std::string& lines) {
     if (fd < 0) {
         return false;
     }
-    const bool written = WriteAll(fd, lines) && fsync(fd) == 0;
+    const bool written = WriteAll(fd, lines) && FlushStoredFile(fd);
     if (close(fd) != 0 || !written) {
         return false;
     }

@@ -6,6 +6,7 @@ Usage: cases.py TESSARK_BINARY CASE   (CASE is one of the names in CASES below)
 """
 
 import datetime
+import math
 import os
 import re
 import subprocess
@@ -201,6 +202,33 @@ def narrow_board(binary):
             game.wait_shot(lambda s: all(harness.cell_is_closed(s, c, r, left)
                                          for r in range(8) for c in range(5)),
                            "a new game after the face click")
+
+
+def minimised_pause(binary):
+    """A minimised window pauses the game: the clock stops, and the window comes back with the
+    board covered until a click, which only uncovers it."""
+    with session() as (server, data_home), running(server, binary, data_home) as game:
+        first_frame(game)
+        game.click_cell(4, 4, 1)
+        before = game.wait_shot(lambda s: harness.cell_is_open(s, 4, 4) and
+                                (harness.seconds(s) or "000") != "000", "a game in progress")
+        closed = [(c, r) for r in range(9) for c in range(9) if harness.cell_is_closed(before, c, r)]
+        check(closed, "no closed cell left")
+        shown = int(harness.seconds(before))
+        hidden_from = time.monotonic()
+        game.minimise()
+        # The shot was taken just before: a second more for that.
+        latest = shown + math.ceil(time.monotonic() - hidden_from) + 1
+        # Minimised long enough that a running clock would pass what it can have shown by then.
+        time.sleep(3)
+        game.restore()
+        paused = game.wait_shot(lambda s: harness.paused_cover(s, 9, 9), "the paused cover")
+        frozen = int(harness.seconds(paused))
+        check(shown <= frozen <= latest, f"the clock shows {frozen} s, {shown} s before minimising")
+        game.click_cell(*closed[0], 1)
+        after = game.wait_shot(lambda s: harness.cell_is_open(s, 4, 4), "the board again")
+        check(harness.cell_is_closed(after, *closed[0]), "the click on the cover uncovered a cell")
+        game.wait_shot(lambda s: int(harness.seconds(s) or 0) > frozen, "the clock to run again")
 
 
 def close_window(binary):
@@ -401,8 +429,8 @@ def records_view(binary):
 
 
 CASES = {f.__name__: f for f in (startup, scale_option, scale_from_dpi, click, dense_no_guess,
-                                  keys, quit_and_restart, narrow_board, close_window, tour,
-                                  won_game_in_records, records_view)}
+                                  keys, quit_and_restart, narrow_board, minimised_pause,
+                                  close_window, tour, won_game_in_records, records_view)}
 
 
 def main(argv):

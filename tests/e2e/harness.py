@@ -36,6 +36,7 @@ DIGIT_ONE = (0, 0, 150)
 DIGIT_TWO = (0, 150, 0)
 DIGIT_THREE_UP = (150, 0, 0)  # 3 to 8 share one colour
 REVEALED_MINE = (255, 68, 68)
+PAUSED_COVER = (96, 96, 96)
 
 HEADER = 56
 CELL = 20
@@ -215,6 +216,12 @@ def cell_shows(shot, column, row, colour):
     return any(shot.pixel(px + i, py + j) == colour for i in range(3, 18) for j in range(2, 18))
 
 
+def paused_cover(shot, columns, rows):
+    """A paused game: its board, corners included, under one plain colour."""
+    return all(shot.pixel(x, y) == PAUSED_COVER
+               for x, y in [(1, HEADER + 1), (columns * CELL - 2, HEADER + rows * CELL - 2)])
+
+
 def cell_is_blue_one(shot, column, row):
     """An uncovered cell showing 1 (the only blue digit)."""
     return cell_is_open(shot, column, row) and cell_shows(shot, column, row, DIGIT_ONE)
@@ -339,6 +346,14 @@ class Game:
     def click_cell(self, column, row, button, left=0):
         px, py = cell_origin(column, row, left)
         self.click(px + 10, py + 10, button)
+
+    def minimise(self):
+        """Takes the window off the screen as a window manager does when it minimises it (it
+        unmaps it; the private X server runs no window manager)."""
+        self.server.run("xdotool", "windowunmap", "--sync", self.window)
+
+    def restore(self):
+        self.server.run("xdotool", "windowmap", "--sync", self.window)
 
     def request_close(self):
         send_delete_window(self.server.display, int(self.window))

@@ -121,9 +121,6 @@ TEST_F(GameTest, ChordWithTooFewFlagsDoesNothing) {
 }
 
 // Beginner's ten mines: the bottom row and the cell above its right end.
-const Cells BEGINNER_MINES = {{0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8},
-                              {5, 8}, {6, 8}, {7, 8}, {8, 8}, {8, 7}};
-
 void OpenAllSafeCellsBut(int lastX, int lastY) {
     for (int y = 0; y < MapHeight(); ++y) {
         for (int x = 0; x < MapWidth(); ++x) {

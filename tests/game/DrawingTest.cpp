@@ -5,6 +5,7 @@
 #include "Drawing.h"
 #include "FieldMap.h"
 #include "GameState.h"
+#include "Pause.h"
 #include "Window.h"
 
 #include <cstdlib>
@@ -565,6 +566,41 @@ TEST_P(NarrowTest, BoardIsCentredBeneathTheHeader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, NarrowTest, ::testing::Values(5, 6, 7, 8));
+
+// A paused game keeps its header and touch bar; the board, and the grey beside a narrow one,
+// become one plain colour with the word "paused" in the middle.
+class PausedViewTest : public DrawingTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PausedViewTest, CoversTheBoardWithTheWord) {
+    constexpr Rgb COVER = {96, 96, 96};
+    NarrowGame(GetParam());
+    const Frame playing = Draw(false);
+    PauseGame(SDL_GetTicks());
+    const Frame paused = Draw(false);
+    const int width = paused.width();
+    const int bottom = HEADER_HEIGHT + 6 * CELL_SIZE;
+    int ink = 0;
+    for (int y = 0; y < paused.height(); ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = paused.at(x, y);
+            const bool clock = x >= width - 74 && y < HEADER_HEIGHT;
+            if (y < HEADER_HEIGHT || y >= bottom) {
+                ASSERT_TRUE(clock || c == playing.at(x, y))
+                    << "outside the board " << x << "," << y;
+            } else if (c != COVER) {
+                ASSERT_LT(std::abs(2 * x - width), 80) << "beside the word " << x << "," << y;
+                ASSERT_LT(std::abs(2 * y - HEADER_HEIGHT - bottom), 30)
+                    << "below or above it " << y;
+                ink += c == UNCOVERED;
+            }
+        }
+    }
+    EXPECT_GT(ink, 20);
+    ResumeGame(SDL_GetTicks());
+    ExpectEdges(Draw(false), 1, 1, LIGHT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, PausedViewTest, ::testing::Values(5, 9, 30));
 
 TEST_F(DrawingTest, ViewHeightFollowsTheBoard) {
     EXPECT_EQ(ViewHeight(), 280);

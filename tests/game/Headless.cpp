@@ -68,6 +68,9 @@ void ResetToDefaults() {
     std::srand(1);
 }
 
+const Cells BEGINNER_MINES = {{0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8},
+                              {5, 8}, {6, 8}, {7, 8}, {8, 8}, {8, 7}};
+
 void BuildBoard(const Cells& mines) {
     mMap->randomizeFieldsValue(0);
     for (const auto& [x, y] : mines) {

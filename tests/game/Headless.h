@@ -19,6 +19,9 @@ void ResetToDefaults();
 // cell closed with its count, the clock started.
 using Cells = std::vector<std::pair<int, int>>;
 void BuildBoard(const Cells& mines);
+// Beginner's ten mines along the bottom row and up the right edge: a tap at the top left
+// clears the rest of the board.
+extern const Cells BEGINNER_MINES;
 
 // The settings file of this binary's temporary folder.
 bool SettingsFileExists();

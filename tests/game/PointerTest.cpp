@@ -66,6 +66,10 @@ void FlagOnMine() {
     FlagMode();
     mMap->map(0, 0).setMark(FIELD_MARK_FLAG);
 }
+void FlagBesideNumber() {
+    Board();
+    mMap->map(0, 0).setMark(FIELD_MARK_FLAG);
+}
 void FlagOnCell() {
     Board();
     mMap->map(CELL.x, CELL.y).setMark(FIELD_MARK_FLAG);
@@ -199,12 +203,15 @@ INSTANTIATE_TEST_SUITE_P(
         Button{"touch-made release", SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID, SDL_BUTTON_LEFT, true,
                true, false}));
 
-// One finger event in logical pixels; FOCUS_LOST stands for the frame loop's ResetTouch.
+// One finger event in logical pixels at a tick count; FOCUS_LOST stands for the frame loop's
+// ResetTouch, FRAME for its long press check at that tick count.
 constexpr Uint32 FOCUS_LOST = 0;
+constexpr Uint32 FRAME = 1;
 struct Finger {
     Uint32 type;
     SDL_FingerID finger;
     int x, y;
+    Uint32 ticks = 0;
 };
 
 void Send(const Finger& f) {
@@ -212,17 +219,32 @@ void Send(const Finger& f) {
         ResetTouch();
         return;
     }
-    ProcessTouch(FingerEvent(f.type, f.finger, f.x, f.y));
+    if (f.type == FRAME) {
+        CheckLongPress(f.ticks);
+        return;
+    }
+    SDL_TouchFingerEvent event = {};
+    event.type = f.type;
+    event.timestamp = f.ticks;
+    event.touchId = 7;
+    event.fingerId = f.finger;
+    // The middle of the logical pixel, as a fraction of the view.
+    event.x = (static_cast<float>(f.x) + 0.5f) / static_cast<float>(ViewWidth());
+    event.y = (static_cast<float>(f.y) + 0.5f) / static_cast<float>(ViewHeight());
+    ProcessTouch(event);
 }
 
-Finger Down(int x, int y, SDL_FingerID finger = 1) {
-    return {SDL_FINGERDOWN, finger, x, y};
+Finger Down(int x, int y, SDL_FingerID finger = 1, Uint32 ticks = 0) {
+    return {SDL_FINGERDOWN, finger, x, y, ticks};
 }
 Finger Move(int x, int y, SDL_FingerID finger = 1) {
     return {SDL_FINGERMOTION, finger, x, y};
 }
 Finger Up(int x, int y, SDL_FingerID finger = 1) {
     return {SDL_FINGERUP, finger, x, y};
+}
+Finger Frame(Uint32 ticks) {
+    return {FRAME, 0, 0, 0, ticks};
 }
 const Finger FOCUS_LOSS = {FOCUS_LOST, 0, 0, 0};
 
@@ -274,6 +296,89 @@ TEST_P(TouchTest, ActsOnASingleSteadyTap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fingers, TouchTest, ::testing::ValuesIn(TOUCHES));
+
+// One finger down on CELL at tick 1000 (or just before the tick count wraps), and its lift.
+constexpr Uint32 T = 1000;
+constexpr Uint32 WRAP = 0xFFFFFF00u;
+Finger Press(int x, int y, Uint32 ticks = T) {
+    return Down(x, y, 1, ticks);
+}
+const Finger PRESS = Press(85, 141);
+const Finger LIFT = Up(85, 141);
+const Finger AT_400 = Frame(T + 400);
+
+void FingerStays(Outcome& o) {
+    o.fingers = 1;
+}
+void TwoFingers(Outcome& o) {
+    o.fingers = 2;
+}
+// The long press acted while the finger is still down; the face is released.
+Change StillHeld(Change change) {
+    return [=](Outcome& o) {
+        change(o);
+        o.fingers = 1;
+    };
+}
+const Change FLAGGED = Marked(FIELD_MARK_FLAG);
+const Change QUESTIONED = Marked(FIELD_MARK_QUESTION);
+const Change UNMARKED = Marked(FIELD_MARK_NONE);
+
+struct Hold {
+    const char* name;
+    void (*arrange)();
+    std::vector<Finger> events;
+    Change change;
+    Target target = CELL;
+};
+
+std::ostream& operator<<(std::ostream& out, const Hold& h) {
+    return out << h.name;
+}
+
+const Hold HOLDS[] = {
+    {"400 ms in uncover mode flags", Board, {PRESS, AT_400}, StillHeld(FLAGGED)},
+    {"the lift after it does nothing more", Board, {PRESS, AT_400, LIFT}, FLAGGED},
+    {"later frames do nothing more", Board, {PRESS, AT_400, Frame(T + 900), LIFT}, FLAGGED},
+    {"399 ms is a tap in waiting", Board, {PRESS, Frame(T + 399)}, Held},
+    {"300 ms is a plain tap", Board, {PRESS, Frame(T + 50), Frame(T + 300), LIFT}, Opened},
+    {"400 ms in flag mode uncovers", FlagMode, {PRESS, AT_400}, StillHeld(Opened)},
+    {"on a flag, question marks on", FlagOnCell, {PRESS, AT_400}, StillHeld(QUESTIONED)},
+    {"on a flag, question marks off", NoQuestionMarks, {PRESS, AT_400}, StillHeld(UNMARKED)},
+    {"on an open number chords",
+     FlagBesideNumber,
+     {Press(25, 81), AT_400},
+     StillHeld(Opened),
+     CHORDED},
+    {"in flag mode too", FlagOnMine, {Press(25, 81), AT_400}, StillHeld(Opened), CHORDED},
+    {"8 px within the cell", Board, {Press(81, 137), Move(89, 145), AT_400}, StillHeld(FLAGGED)},
+    {"moving off cancels", Board, {PRESS, Move(95, 141), AT_400, Up(95, 141)}, Nothing},
+    {"across the cell border", Board, {Press(98, 141), Move(101, 141), AT_400}, FingerStays},
+    {"a second finger", Board, {PRESS, Down(25, 141, 2, T + 100), AT_400}, TwoFingers},
+    {"focus lost before it", Board, {PRESS, FOCUS_LOSS, AT_400}, Nothing},
+    {"across the tick wrap",
+     Board,
+     {Press(85, 141, WRAP), Frame(WRAP + 399), Frame(WRAP + 400)},
+     StillHeld(FLAGGED)},
+    {"cell after a loss", Over, {PRESS, AT_400, LIFT}, Nothing},
+    {"the face acts on its lift", Over, {Press(90, 28), AT_400, Up(90, 28)}, Fresh},
+    {"the flag button too", Board, {Press(100, 250), AT_400, Up(100, 250)}, Mode(true)},
+};
+
+class LongPressTest : public GameTest, public ::testing::WithParamInterface<Hold> {};
+
+TEST_P(LongPressTest, ActsOnceTheFingerWasHeldStill) {
+    const Hold& h = GetParam();
+    h.arrange();
+    Outcome expected = Take(h.target);
+    h.change(expected);
+    for (const Finger& f : h.events) {
+        Send(f);
+    }
+    EXPECT_EQ(Take(h.target), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fingers, LongPressTest, ::testing::ValuesIn(HOLDS));
 
 // Boards narrower than nine columns sit centred under the Beginner's header (180 pixels).
 class NarrowTest : public GameTest, public ::testing::WithParamInterface<int> {

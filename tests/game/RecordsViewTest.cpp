@@ -214,13 +214,13 @@ TEST_F(RecordsViewTest, TheClockStandsStillWhileItIsOpen) {
 // Another pause (the window hidden, say) holds the clock also after the view has closed.
 TEST_F(RecordsViewTest, PausesNest) {
     RunningGame();
-    PauseClock();
+    PauseClock(SDL_GetTicks());
     Key(SDLK_t);
     Key(SDLK_t);
     const Uint32 shown = GetElapsedMs();
     SDL_Delay(20);
     EXPECT_EQ(GetElapsedMs(), shown);
-    ResumeClock();
+    ResumeClock(SDL_GetTicks());
     SDL_Delay(20);
     EXPECT_GT(GetElapsedMs(), shown);
 }
@@ -257,14 +257,14 @@ TEST_F(RecordsViewTest, ClosingBringsBackThePicturePixelForPixel) {
         LoadJournal(BeginnerWins(3));
         scene.arrange();
         // As when the window is hidden: no second may tick over between the frames.
-        PauseClock();
+        PauseClock(SDL_GetTicks());
         const Frame before = Draw(mGameOver);
         Click(ViewWidth() - 40, COUNTER_Y);
         ASSERT_TRUE(RecordsViewOpen());
         EXPECT_FALSE(Draw(mGameOver) == before);
         Tap(ViewWidth() / 2, ViewHeight() / 2);
         EXPECT_TRUE(Draw(mGameOver) == before);
-        ResumeClock();
+        ResumeClock(SDL_GetTicks());
     }
 }
 

@@ -25,12 +25,14 @@ const SEGMENT_RECTS = [[3, 0, 10, 3], [13, 3, 3, 10], [13, 16, 3, 10], [3, 26, 1
   [0, 16, 3, 10], [0, 3, 3, 10], [3, 13, 10, 3]];
 const DIGIT_PATTERNS = [63, 6, 91, 79, 102, 109, 125, 7, 127, 111];
 
+const PAUSED_COVER = [96, 96, 96];
 const KEY_HELP = '  [1-4 difficulty, F2 new, N no-guess: on, S sound: on, M music: off]';
 const BEGINNER = 'Tessark - Beginner 9x9/10' + KEY_HELP;
 const SETTINGS_FILE = '/libsdl/olvendor/tessark/settings.ini';
 const RECORDS_FILE = '/libsdl/olvendor/tessark/records.txt';
 const BEVEL_DARK = [112, 112, 112];
 const REVEALED_MINE = [255, 68, 68];
+const SAVED_GAME_FILE = '/libsdl/olvendor/tessark/game.sav';
 
 const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
 
@@ -132,6 +134,52 @@ async function click(page, [x, y], button = 'left') {
 async function tap(page, [x, y]) {
   const point = await pagePoint(page, x, y);
   await page.touchscreen.tap(point.x, point.y);
+}
+
+// A paused game: its board, corners included, under one plain colour.
+const pausedCover = (shot, columns, rows) =>
+  [[1, HEADER + 1], [columns * CELL - 2, HEADER + rows * CELL - 2]].every(([x, y]) =>
+    same(shot.pixel(x, y), PAUSED_COVER));
+
+const closedCellList = (shot, columns, rows) => {
+  const cells = [];
+  for (let row = 0; row < rows; row++) {
+    for (let column = 0; column < columns; column++) {
+      if (cellIsClosed(shot, column, row)) cells.push([column, row]);
+    }
+  }
+  return cells;
+};
+
+// The board's pixels, row by row, to compare one picture of a board with another.
+function boardPixels(shot, columns, rows) {
+  const pixels = [];
+  for (let y = HEADER; y < HEADER + rows * CELL; y++) {
+    for (let x = 0; x < columns * CELL; x++) pixels.push(shot.pixel(x, y).join(','));
+  }
+  return pixels.join(' ');
+}
+
+// A Beginner game in progress: the middle cell uncovered, the clock running.
+async function startedGame(page) {
+  await freshBoard(page);
+  await click(page, cellCentre(4, 4));
+  return waitShot(page, 'the clicked cell to open and the clock to run', (s) =>
+    cellIsOpen(s, 4, 4) && (seconds(s) || '000') !== '000');
+}
+
+// Another tab comes to the front, as when the player switches tabs: the game's page is hidden.
+async function hidePage(page) {
+  const other = await page.browser().newPage();
+  await other.bringToFront();
+  await waitFor('the page to be hidden', () => page.evaluate(() => document.visibilityState === 'hidden'));
+  return other;
+}
+
+async function showPage(page, other) {
+  await page.bringToFront();
+  await other.close();
+  await waitFor('the page to be shown', () => page.evaluate(() => document.visibilityState === 'visible'));
 }
 
 // What the browser keeps of one of the game's files, read from its IndexedDB store.
@@ -242,6 +290,101 @@ const CASES = {
     await tap(page, UNCOVER_BUTTON);
     await tap(page, cellCentre(6, 6));
     await waitShot(page, 'a tap in uncover mode to open a cell', (s) => cellIsOpen(s, 6, 6));
+  },
+
+  // A finger held on a cell flags it before it lifts, with a short vibration; the lift adds
+  // nothing, and no menu or selection comes up.
+  async long_press({ page }) {
+    const [cell] = closedCellList(await startedGame(page), 9, 9);
+    check(cell, 'no closed cell left');
+    await page.evaluate(() => {
+      window.vibrations = [];
+      navigator.vibrate = (pattern) => window.vibrations.push(pattern) > 0;
+      window.menus = 0;
+      window.addEventListener('contextmenu', (event) => { window.menus += event.defaultPrevented ? 0 : 1; });
+    });
+    const point = await pagePoint(page, ...cellCentre(...cell));
+    await page.touchscreen.touchStart(point.x, point.y);
+    await waitShot(page, 'a flag under the finger and 009 mines left', (s) =>
+      minesLeft(s) === '009' && cellHasFlag(s, ...cell));
+    check((await page.evaluate(() => window.vibrations.length)) === 1, 'no vibration for the long press');
+    await page.touchscreen.touchEnd();
+    // A tap after the lift: once it has switched the mode, the lift has been handled too.
+    await tap(page, FLAG_BUTTON);
+    const shot = await waitShot(page, 'the flag button selected', (s) => same(s.pixel(94, 250), SELECTED_BUTTON));
+    check(minesLeft(shot) === '009' && cellHasFlag(shot, ...cell), 'the lift changed the flag');
+    const { menus, selected, vibrations } = await page.evaluate(() =>
+      ({ menus: window.menus, selected: String(window.getSelection()), vibrations: window.vibrations.length }));
+    check(menus === 0 && selected === '', `${menus} menus, selection "${selected}"`);
+    check(vibrations === 1, `${vibrations} vibrations`);
+  },
+
+  // Another tab in front hides the page: the clock stops there, and the board comes back
+  // covered until a click, which only uncovers it.
+  async hidden_pause({ page }) {
+    const before = await startedGame(page);
+    const [cell] = closedCellList(before, 9, 9);
+    check(cell, 'no closed cell left');
+    const shown = Number(seconds(before));
+    const hiddenFrom = Date.now();
+    const other = await hidePage(page);
+    // The shot was taken just before: a second more for that.
+    const latest = shown + Math.ceil((Date.now() - hiddenFrom) / 1000) + 1;
+    // Hidden long enough that a running clock would pass what it can have shown by the hiding.
+    await new Promise((resolve) => setTimeout(resolve, 3000));
+    await showPage(page, other);
+    const paused = await waitShot(page, 'the paused cover', (s) => pausedCover(s, 9, 9));
+    const frozen = Number(seconds(paused));
+    check(frozen >= shown && frozen <= latest, `the clock shows ${frozen} s after ${shown} s before the hiding`);
+    await click(page, cellCentre(...cell));
+    const after = await waitShot(page, 'the board again', (s) => cellIsOpen(s, 4, 4));
+    check(cellIsClosed(after, ...cell), 'the click on the cover also uncovered a cell');
+    await waitShot(page, 'the clock to run again', (s) => Number(seconds(s)) > frozen);
+  },
+
+  // A game kept while the page was hidden comes back after a reload: the same cells, marks and
+  // time, paused until a key, which only uncovers it.
+  async reload_resume({ page }) {
+    const [cell] = closedCellList(await startedGame(page), 9, 9);
+    check(cell, 'no closed cell left');
+    await click(page, cellCentre(...cell), 'right');
+    const before = await waitShot(page, 'a flag and two seconds played', (s) =>
+      minesLeft(s) === '009' && Number(seconds(s)) >= 2);
+    const hiddenFrom = Date.now();
+    const other = await hidePage(page);
+    const latest = Number(seconds(before)) + Math.ceil((Date.now() - hiddenFrom) / 1000) + 1;
+    await waitFor('the game in the browser storage', () => storedFile(page, SAVED_GAME_FILE));
+    await showPage(page, other);
+    const played = seconds(await waitShot(page, 'the paused cover', (s) => pausedCover(s, 9, 9)));
+    check(Number(played) >= Number(seconds(before)) && Number(played) <= latest,
+      `${played} s played when hidden, ${seconds(before)} s shown before`);
+    await page.reload();
+    await waitShot(page, 'the paused game after the reload', (s) =>
+      pausedCover(s, 9, 9) && minesLeft(s) === '009' && seconds(s) === played);
+    await page.keyboard.press('ArrowLeft');
+    const after = await waitShot(page, 'the board again', (s) => !pausedCover(s, 9, 9));
+    check(boardPixels(after, 9, 9) === boardPixels(before, 9, 9), 'the board changed across the reload');
+    await waitShot(page, 'the clock to go on', (s) => Number(seconds(s)) > Number(played));
+  },
+
+  // A kept game that is then won is gone from the storage: the next load starts afresh.
+  async reload_after_win({ page }) {
+    await startedGame(page);
+    await showPage(page, await hidePage(page));
+    const kept = await waitFor('the game in the browser storage', () => storedFile(page, SAVED_GAME_FILE));
+    await click(page, [90, HEADER + 90]);
+    await waitShot(page, 'the board again', (s) => !pausedCover(s, 9, 9));
+    const rows = kept.split('\n').slice(7, 16);
+    for (const [row, letters] of rows.entries()) {
+      for (const [column, letter] of [...letters].entries()) {
+        if (letter === '.') await click(page, cellCentre(column, row));
+      }
+    }
+    await waitFor('the win', () => page.evaluate(() => /Best: \d+s/.test(document.title)));
+    await waitFor('the game gone from the storage', async () => (await storedFile(page, SAVED_GAME_FILE)) === null);
+    await page.reload();
+    const fresh = await freshBoard(page);
+    check(seconds(fresh) === '000' && !pausedCover(fresh, 9, 9), 'the won game came back');
   },
 
   // A phone: three screen pixels to the CSS pixel. Beginner fits six times over and is shown

@@ -1,0 +1,277 @@
+#include "SavedGame.h"
+
+#include "Actions.h"
+#include "DeploymentRuntime.h"
+#include "FieldMap.h"
+#include "GameState.h"
+#include "Log.h"
+#include "Neighbourhood.h"
+#include "Pause.h"
+#include "StoredFiles.h"
+
+#include <SDL.h>
+
+#include <locale>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr const char* FILE_NAME = "game.sav";
+constexpr const char* FIRST_LINE = "tessark-game 1";
+// Numbers have at most nine digits, so they always fit an int and the milliseconds a Uint32.
+constexpr std::size_t MAX_DIGITS = 9;
+
+// One letter per cell. A game in progress has no open mine and no mark on an open cell, so
+// these seven cover every cell it can hold; the counts are worked out again from the mines.
+struct CellCode {
+    char letter;
+    bool mine;
+    int state;
+    int mark;
+};
+constexpr CellCode CELL_CODES[] = {
+    {'.', false, FIELD_STATE_CLOSED, FIELD_MARK_NONE},
+    {'*', true, FIELD_STATE_CLOSED, FIELD_MARK_NONE},
+    {'f', false, FIELD_STATE_CLOSED, FIELD_MARK_FLAG},
+    {'F', true, FIELD_STATE_CLOSED, FIELD_MARK_FLAG},
+    {'q', false, FIELD_STATE_CLOSED, FIELD_MARK_QUESTION},
+    {'Q', true, FIELD_STATE_CLOSED, FIELD_MARK_QUESTION},
+    {'o', false, FIELD_STATE_OPEN, FIELD_MARK_NONE},
+};
+
+struct Saved {
+    int difficulty = 0;
+    int width = 0;
+    int height = 0;
+    int mines = 0;
+    bool noGuess = false;
+    bool questionMarks = false;
+    bool flagMode = false;
+    Uint32 played = 0;
+    std::vector<const CellCode*> cells; // row by row
+};
+
+// Whether the file holds a game that the player can go on with: tracked so that the frame
+// loop's check costs nothing while there is none.
+bool savedGameStored = false;
+// The start of the stored game on the clock, which tells it from a later one.
+Uint32 savedGameStart = 0;
+
+char LetterOf(const Field& cell) {
+    const bool mine = cell.getValue() == FIELD_VALUE_BOMB;
+    for (const CellCode& code : CELL_CODES) {
+        if (code.mine == mine && code.state == cell.getState() && code.mark == cell.getMark()) {
+            return code.letter;
+        }
+    }
+    // An open mine: only a finished game has one, and that is never saved.
+    return '!';
+}
+
+const CellCode* CodeOf(char letter) {
+    for (const CellCode& code : CELL_CODES) {
+        if (code.letter == letter) {
+            return &code;
+        }
+    }
+    return nullptr;
+}
+
+bool ReadNumber(const std::string& word, int& number) {
+    if (word.empty() || word.size() > MAX_DIGITS ||
+        word.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    number = std::stoi(word);
+    return true;
+}
+
+// One line "key n1 n2 ...": exactly the key and the numbers, each after a single space.
+bool ReadLine(std::istream& in, const char* key, std::vector<int*> numbers) {
+    std::string line;
+    if (!std::getline(in, line)) {
+        return false;
+    }
+    std::vector<std::string> words(1);
+    for (const char c : line) {
+        if (c == ' ') {
+            words.emplace_back();
+        } else {
+            words.back() += c;
+        }
+    }
+    if (words.size() != numbers.size() + 1 || words[0] != key) {
+        return false;
+    }
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (!ReadNumber(words[i + 1], *numbers[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadSwitch(std::istream& in, const char* key, bool& value) {
+    int number = 0;
+    if (!ReadLine(in, key, {&number}) || number > 1) {
+        return false;
+    }
+    value = number == 1;
+    return true;
+}
+
+bool ReadHeader(std::istream& in, Saved& saved) {
+    std::string first;
+    int played = 0;
+    if (!std::getline(in, first) || first != FIRST_LINE ||
+        !ReadLine(in, "difficulty", {&saved.difficulty}) ||
+        !ReadLine(in, "size", {&saved.width, &saved.height, &saved.mines}) ||
+        !ReadSwitch(in, "no_guess", saved.noGuess) ||
+        !ReadSwitch(in, "question_marks", saved.questionMarks) ||
+        !ReadSwitch(in, "flag_mode", saved.flagMode) || !ReadLine(in, "played", {&played})) {
+        return false;
+    }
+    saved.played = static_cast<Uint32>(played);
+    return true;
+}
+
+// The board must be the one now selected, with the options now chosen: anything else belongs
+// to another game. Checked before the rows are read, so their size is known to be sane.
+bool MatchesSelection(const Saved& saved) {
+    const Difficulty& preset = mDifficulties[mDifficulty];
+    return saved.difficulty == mDifficulty && saved.width == preset.width &&
+           saved.height == preset.height && saved.mines == preset.bombs &&
+           saved.width == MapWidth() && saved.height == MapHeight() && saved.noGuess == mNoGuess &&
+           saved.questionMarks == mQuestionMarks;
+}
+
+bool ReadCells(std::istream& in, Saved& saved) {
+    for (int row = 0; row < saved.height; ++row) {
+        std::string line;
+        if (!std::getline(in, line) || line.size() != static_cast<std::size_t>(saved.width)) {
+            return false;
+        }
+        for (const char letter : line) {
+            const CellCode* code = CodeOf(letter);
+            if (code == nullptr) {
+                return false;
+            }
+            saved.cells.push_back(code);
+        }
+    }
+    return in.peek() == std::char_traits<char>::eof();
+}
+
+// A game in progress: all its mines, at least one cell uncovered and at least one safe cell not.
+bool InProgress(const Saved& saved) {
+    int mines = 0;
+    int open = 0;
+    for (const CellCode* code : saved.cells) {
+        mines += code->mine ? 1 : 0;
+        open += code->state == FIELD_STATE_OPEN ? 1 : 0;
+    }
+    return mines == saved.mines && open > 0 && open < saved.width * saved.height - saved.mines;
+}
+
+void Apply(const Saved& saved) {
+    ResetGame();
+    for (int y = 0; y < saved.height; ++y) {
+        for (int x = 0; x < saved.width; ++x) {
+            const CellCode& code = *saved.cells[static_cast<std::size_t>(y * saved.width + x)];
+            Field& cell = mMap->map(x, y);
+            cell.setValue(code.mine ? FIELD_VALUE_BOMB : 0);
+            cell.setState(code.state);
+            cell.setMark(code.mark);
+        }
+    }
+    board_detail::writeNeighbourCounts(*mMap);
+    mFlagMode = saved.flagMode;
+    mMapInitialized = true;
+    const Uint32 now = SDL_GetTicks();
+    // Unsigned: the start may lie before the tick count began, and the difference still holds.
+    mGameStartTicks = now - saved.played;
+    PauseGame(now);
+}
+
+bool GameInProgress() {
+    return mMap != nullptr && mMapInitialized && !mGameOver;
+}
+
+void RemoveSavedGame() {
+    RemoveStoredFile(StoredFilePath(FILE_NAME));
+    // A file that could not be removed is not tried again every frame.
+    savedGameStored = false;
+}
+
+} // namespace
+
+std::string SavedGameText() {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << FIRST_LINE << "\ndifficulty " << mDifficulty << "\nsize " << MapWidth() << ' '
+         << MapHeight() << ' ' << BombCount() << "\nno_guess " << mNoGuess << "\nquestion_marks "
+         << mQuestionMarks << "\nflag_mode " << mFlagMode << "\nplayed " << GetElapsedMs() << '\n';
+    for (int y = 0; y < MapHeight(); ++y) {
+        for (int x = 0; x < MapWidth(); ++x) {
+            text << LetterOf(mMap->map(x, y));
+        }
+        text << '\n';
+    }
+    return text.str();
+}
+
+bool RestoreSavedGame(const std::string& text) {
+    std::istringstream in(text);
+    Saved saved;
+    if (mMap == nullptr || !ReadHeader(in, saved) || !MatchesSelection(saved) ||
+        !ReadCells(in, saved) || !InProgress(saved)) {
+        return false;
+    }
+    Apply(saved);
+    return true;
+}
+
+void LoadSavedGame() {
+    const std::string path = StoredFilePath(FILE_NAME);
+    std::string text;
+    if (deploymentOptions.testmode || path.empty() || !ReadStoredFile(path, text)) {
+        return;
+    }
+    if (RestoreSavedGame(text)) {
+        savedGameStored = true;
+        savedGameStart = mGameStartTicks;
+        LogMessage(LOG_INFO, "Resumed the unfinished game");
+    } else {
+        LogMessage(LOG_INFO, "Dropped a saved game that does not fit this board");
+        RemoveSavedGame();
+    }
+}
+
+void SaveGameInProgress() {
+    if (deploymentOptions.testmode) {
+        return;
+    }
+    if (!GameInProgress()) {
+        if (savedGameStored) {
+            RemoveSavedGame();
+        }
+        return;
+    }
+    const std::string path = StoredFilePath(FILE_NAME);
+    if (!path.empty() && ReplaceStoredFile(path, SavedGameText())) {
+        savedGameStored = true;
+        savedGameStart = mGameStartTicks;
+    }
+}
+
+void PauseAndSaveGame() {
+    PauseGame(SDL_GetTicks());
+    SaveGameInProgress();
+}
+
+void DropEndedSavedGame() {
+    if (savedGameStored && (!GameInProgress() || mGameStartTicks != savedGameStart)) {
+        RemoveSavedGame();
+    }
+}
