@@ -53,7 +53,7 @@ void RecordBook::add(const FinishedGame& game) {
     }
 }
 
-const BoardRecords* RecordBook::find(const RecordBoard& board) const {
+const BoardRecords* RecordBook::find(const RecordBoard& board) const& {
     const auto found = mBoards.find(board);
     return found != mBoards.end() ? &found->second : nullptr;
 }

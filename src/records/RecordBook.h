@@ -51,8 +51,10 @@ struct BoardRecords {
 class RecordBook {
   public:
     void add(const FinishedGame& game);
-    // Null when the board has no games.
-    const BoardRecords* find(const RecordBoard& board) const;
+    // Null when the board has no games. Not on a book about to go away, whose records would
+    // go with it.
+    const BoardRecords* find(const RecordBoard& board) const&;
+    const BoardRecords* find(const RecordBoard& board) const&& = delete;
     const std::map<RecordBoard, BoardRecords>& boards() const { return mBoards; }
 
   private:

@@ -196,7 +196,8 @@ TEST_F(RecordsTest, EveryWayOfDroppingAGameCountsItAsPlayedAndNotWon) {
             continue;
         }
         EXPECT_EQ(Kinds(), (std::vector<std::string>{"start", "left"}));
-        const BoardRecords* records = ReadJournal(JournalText()).book.find(board);
+        const JournalContents read = ReadJournal(JournalText());
+        const BoardRecords* records = read.book.find(board);
         ASSERT_NE(records, nullptr);
         EXPECT_EQ(records->played, 1);
         EXPECT_EQ(records->won, 0);

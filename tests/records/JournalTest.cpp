@@ -64,15 +64,16 @@ TEST(Journal, AStartWithoutAnEndCountsAsAGameNotWonWhereItStarted) {
     const std::string text = Line("start", 1) + WonLine(1, 900) + Line("start", 2) +
                              Line("start", 3) + WonLine(3, 800) + Line("start", 4) +
                              WonLine(4, 700) + Line("start", 5);
-    const BoardRecords* records = ReadJournal(text).book.find(kBeginner);
+    const JournalContents read = ReadJournal(text);
+    const BoardRecords* records = read.book.find(kBeginner);
     ASSERT_NE(records, nullptr);
     EXPECT_EQ(records->played, 5);
     EXPECT_EQ(records->won, 3);
     EXPECT_EQ(records->streak, 0);
     EXPECT_EQ(records->longestStreak, 2);
     // The last game was killed before it ended; without it the streak would be 2.
-    const BoardRecords* withoutLast =
-        ReadJournal(text.substr(0, text.rfind("start"))).book.find(kBeginner);
+    const JournalContents readWithoutLast = ReadJournal(text.substr(0, text.rfind("start")));
+    const BoardRecords* withoutLast = readWithoutLast.book.find(kBeginner);
     ASSERT_NE(withoutLast, nullptr);
     EXPECT_EQ(withoutLast->streak, 2);
 }
