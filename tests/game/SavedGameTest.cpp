@@ -4,6 +4,7 @@
 #include "DeploymentRuntime.h"
 #include "FieldMap.h"
 #include "GameState.h"
+#include "Pause.h"
 #include "SavedGame.h"
 #include "StoredFiles.h"
 
@@ -52,7 +53,7 @@ void PlayTheSavedGame() {
     mFlagMode = true;
     mGameStartTicks = SDL_GetTicks() - 12345;
     // Frozen at that moment, as the page's hiding leaves it before the game is stored.
-    PauseClock(mGameStartTicks + 12345);
+    PauseGame(mGameStartTicks + 12345);
 }
 
 struct CellState {
