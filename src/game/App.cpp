@@ -112,8 +112,6 @@ void PlaceWindowAtSavedPosition() {
 }
 
 void FitWindowToBoard() {
-    mWindowScale =
-        deploymentOptions.scale != 0 ? deploymentOptions.scale : DefaultWindowScale(globalWindow);
     SizeWindowToView();
     PlaceWindowAtSavedPosition();
     LogMessage(LOG_INFO, "Resizing map to %d/%d", ViewWidth(), ViewHeight());

@@ -24,9 +24,11 @@ void PersistRemovedFile(const std::string& path);
 // reaches the screen until the program hands control back, so this waits for one repaint.
 void ShowPresentedFrame();
 
-// Window pixels per view pixel when the player chose none. On the desktop a whole factor from
-// the display's density; in the browser 1, since the page scales the canvas to fit itself.
-int DefaultWindowScale(SDL_Window* window);
+// Window pixels per view pixel when the player chose none, for a view of the given size. On the
+// desktop the largest whole factor, up to the one the display's density asks for, that keeps
+// the window inside the display's usable area, and never below 1; in the browser 1, since the
+// page scales the canvas to fit itself.
+int DefaultWindowScale(SDL_Window* window, int viewWidth, int viewHeight);
 
 // After a long press acted (the finger is still down): the browser confirms it with a short
 // vibration where the device has one; the desktop has nothing to add.

@@ -1,3 +1,4 @@
+#include "DisplayQueries.h"
 #include "Platform.h"
 
 #include <SDL.h>
@@ -5,11 +6,43 @@
 
 #include <algorithm>
 
+DisplayQueries displayQueries = {SDL_GetDisplayDPI, SDL_GetDisplayUsableBounds,
+                                 SDL_GetWindowBordersSize};
+
 namespace {
 
 // The desktop's ordinary pixel density; the window scale counts multiples of it.
 constexpr float REFERENCE_DPI = 96.0f;
 constexpr int MAX_WINDOW_SCALE = 4;
+
+// A whole factor keeps every view pixel a crisp square; ordinary screens (up to 143 DPI) get 1,
+// and so does a display that reports no density.
+int DensityScale(int display) {
+    float dpi = 0.0f;
+    if (displayQueries.density(display, nullptr, &dpi, nullptr) != 0 || !(dpi > REFERENCE_DPI)) {
+        return 1;
+    }
+    return static_cast<int>(std::min(dpi / REFERENCE_DPI + 0.5f, float(MAX_WINDOW_SCALE)));
+}
+
+// The room for the window's inside: the display without its panels and docks, less the
+// window's own frame where the window manager reports one.
+bool UsableRoom(SDL_Window* window, int display, int& width, int& height) {
+    SDL_Rect usable;
+    if (displayQueries.usableBounds(display, &usable) != 0) {
+        return false;
+    }
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (displayQueries.bordersSize(window, &top, &left, &bottom, &right) != 0) {
+        top = left = bottom = right = 0;
+    }
+    width = usable.w - left - right;
+    height = usable.h - top - bottom;
+    return true;
+}
 
 } // namespace
 
@@ -36,14 +69,18 @@ bool ResumesUnfinishedGame() {
 
 void SetPageHiddenHandler(void (* /*handler*/)()) {}
 
-// A whole factor keeps every view pixel a crisp square; ordinary screens (up to 143 DPI) get 1,
-// and so does a display that reports no density.
-int DefaultWindowScale(SDL_Window* window) {
-    float dpi = 0.0f;
+int DefaultWindowScale(SDL_Window* window, int viewWidth, int viewHeight) {
     const int display = SDL_GetWindowDisplayIndex(window);
-    if (display < 0 || SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) != 0 ||
-        !(dpi > REFERENCE_DPI)) {
+    if (display < 0) {
         return 1;
     }
-    return static_cast<int>(std::min(dpi / REFERENCE_DPI + 0.5f, float(MAX_WINDOW_SCALE)));
+    int scale = DensityScale(display);
+    int width = 0;
+    int height = 0;
+    if (UsableRoom(window, display, width, height)) {
+        while (scale > 1 && (viewWidth * scale > width || viewHeight * scale > height)) {
+            --scale;
+        }
+    }
+    return scale;
 }

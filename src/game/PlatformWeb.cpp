@@ -68,7 +68,7 @@ void ShowPresentedFrame() {
     TessarkWaitForRepaint();
 }
 
-int DefaultWindowScale(SDL_Window* /*window*/) {
+int DefaultWindowScale(SDL_Window* /*window*/, int /*viewWidth*/, int /*viewHeight*/) {
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "View.h"
 
+#include "DeploymentRuntime.h"
 #include "Drawing.h"
 #include "GameState.h"
 #include "Platform.h"
@@ -11,6 +12,9 @@
 void SizeWindowToView() {
     const int width = ViewWidth();
     const int height = ViewHeight();
+    // The automatic scale depends on the view's size: a larger board may need a smaller one.
+    mWindowScale = deploymentOptions.scale != 0 ? deploymentOptions.scale
+                                                : DefaultWindowScale(globalWindow, width, height);
     SDL_SetWindowSize(globalWindow, width * mWindowScale, height * mWindowScale);
     SDL_RenderSetLogicalSize(globalRenderer, width, height);
 }

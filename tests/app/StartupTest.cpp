@@ -2,6 +2,7 @@
 #include "App.h"
 #include "Assets.h"
 #include "DeploymentRuntime.h"
+#include "DisplayQueries.h"
 #include "Drawing.h"
 #include "FieldMap.h"
 #include "Frame.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -236,7 +238,7 @@ std::vector<Uint32> ReadFrame(int width, int height) {
     return pixels;
 }
 
-// The first frame at scale 1 and at the given scale.
+// The first frame at scale 1 and at the given scale; the game then runs on with --scale set.
 std::pair<std::vector<Uint32>, std::vector<Uint32>> FramesAt(int scale) {
     deploymentOptions.scale = 1;
     EXPECT_EQ(Init(), 0);
@@ -244,7 +246,6 @@ std::pair<std::vector<Uint32>, std::vector<Uint32>> FramesAt(int scale) {
     End();
     deploymentOptions.scale = scale;
     EXPECT_EQ(Init(), 0);
-    deploymentOptions.scale = 0;
     std::vector<Uint32> scaled = ReadFrame(180 * scale, 280 * scale);
     return {plain, scaled};
 }
@@ -287,6 +288,7 @@ TEST_F(Startup, AScaledWindowShowsEachViewPixelAsASquareAndMapsClicksBack) {
     EXPECT_EQ(width, 2 * 320);
     EXPECT_EQ(height, 2 * 420);
     End();
+    deploymentOptions.scale = 0;
 }
 
 TEST_F(Startup, WithoutAScaleADisplayThatReportsNoDensityGetsScaleOne) {
@@ -298,6 +300,94 @@ TEST_F(Startup, WithoutAScaleADisplayThatReportsNoDensityGetsScaleOne) {
     EXPECT_EQ(width, 180);
     EXPECT_EQ(height, 280);
     End();
+}
+
+// A display the stand-ins below report: its density, its usable area (none when empty) and the
+// height of the title bar that the window manager adds.
+struct PlayedDisplay {
+    const char* name;
+    float dpi;
+    SDL_Rect usable;
+    int titleBar;
+    int option; // --scale, 0 for none
+    // The scale on Beginner, Intermediate, Expert, Custom 40x30, then Beginner again.
+    int scales[5];
+};
+
+std::ostream& operator<<(std::ostream& out, const PlayedDisplay& display) {
+    return out << display.name;
+}
+
+PlayedDisplay played;
+
+int PlayedDensity(int, float* diagonal, float* horizontal, float* vertical) {
+    for (float* dpi : {diagonal, horizontal, vertical}) {
+        if (dpi) {
+            *dpi = played.dpi;
+        }
+    }
+    return 0;
+}
+
+int PlayedUsableBounds(int, SDL_Rect* rect) {
+    if (SDL_RectEmpty(&played.usable)) {
+        return SDL_SetError("no usable bounds");
+    }
+    *rect = played.usable;
+    return 0;
+}
+
+int PlayedBorders(SDL_Window*, int* top, int* left, int* bottom, int* right) {
+    *top = played.titleBar;
+    *left = *bottom = *right = 0;
+    return 0;
+}
+
+class StandInDisplay {
+  public:
+    StandInDisplay() : mReal(displayQueries) {
+        displayQueries = {PlayedDensity, PlayedUsableBounds, PlayedBorders};
+    }
+    ~StandInDisplay() { displayQueries = mReal; }
+    StandInDisplay(const StandInDisplay&) = delete;
+    StandInDisplay& operator=(const StandInDisplay&) = delete;
+
+  private:
+    DisplayQueries mReal;
+};
+
+TEST_F(Startup, TheAutomaticScaleKeepsTheWindowInsideTheUsableArea) {
+    const PlayedDisplay displays[] = {
+        {"14-inch laptop, 1920x1080 at 157 DPI", 157, {0, 0, 1920, 1050}, 37, 0, {2, 2, 2, 1, 2}},
+        {"1280x800 at 300 DPI", 300, {0, 0, 1280, 800}, 0, 0, {2, 1, 1, 1, 2}},
+        {"1920x1080 at 96 DPI", 96, {0, 0, 1920, 1080}, 30, 0, {1, 1, 1, 1, 1}},
+        {"too small even at scale 1", 200, {0, 0, 640, 480}, 0, 0, {1, 1, 1, 1, 1}},
+        {"192 DPI without a usable area", 192, {0, 0, 0, 0}, 0, 0, {2, 2, 2, 2, 2}},
+        {"--scale 3 on 1280x800 at 300 DPI", 300, {0, 0, 1280, 800}, 0, 3, {3, 3, 3, 3, 3}},
+    };
+    const StandInDisplay standIn;
+    for (const PlayedDisplay& display : displays) {
+        SCOPED_TRACE(::testing::PrintToString(display));
+        played = display;
+        deploymentOptions.scale = display.option;
+        mDifficulties[DIFFICULTY_CUSTOM] = {"Custom", 40, 30, 100};
+        ASSERT_EQ(Init(), 0);
+        for (int step = 0; step < 5; ++step) {
+            if (step > 0) {
+                SelectDifficulty(step % 4);
+            }
+            const int scale = display.scales[step];
+            EXPECT_EQ(mWindowScale, scale) << "board " << step;
+            int width = 0;
+            int height = 0;
+            SDL_GetWindowSize(globalWindow, &width, &height);
+            EXPECT_EQ(width, ViewWidth() * scale) << "board " << step;
+            EXPECT_EQ(height, ViewHeight() * scale) << "board " << step;
+        }
+        End();
+        deploymentOptions.scale = 0;
+    }
+    mDifficulties[DIFFICULTY_CUSTOM] = CUSTOM_DEFAULT;
 }
 
 } // namespace
