@@ -57,6 +57,13 @@ bool CreateRenderer() {
     LogMessage(LOG_INFO, "Creating global renderer");
     globalRenderer = SDL_CreateRenderer(globalWindow, -1, SDL_RENDERER_ACCELERATED);
     if (!globalRenderer) {
+        // No OpenGL (an X server without GLX) or no WebGL in the browser: SDL's software
+        // renderer draws the same picture into the same window.
+        LogMessage(LOG_INFO, "No accelerated renderer (%s): using the software renderer",
+                   SDL_GetError());
+        globalRenderer = SDL_CreateRenderer(globalWindow, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!globalRenderer) {
         std::fprintf(stderr, "Unable to create renderer: %s\n", SDL_GetError());
         return false;
     }

@@ -7,6 +7,7 @@
 #include "FieldMap.h"
 #include "Frame.h"
 #include "GameState.h"
+#include "LogCapture.h"
 #include "TempDir.h"
 #include "Window.h"
 
@@ -297,6 +298,39 @@ TEST_F(Startup, WithoutAScaleADisplayThatReportsNoDensityGetsScaleOne) {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(globalWindow, &width, &height);
+    EXPECT_EQ(width, 180);
+    EXPECT_EQ(height, 280);
+    End();
+}
+
+// The headless runs force SDL's software renderer; without that, the dummy video driver offers
+// no accelerated one, as an X server without GLX or a browser without WebGL does not.
+TEST_F(Startup, WithoutAnAcceleratedRendererTheSoftwareOneDrawsTheSameWindow) {
+    const std::string forced =
+        SDL_getenv("SDL_RENDER_DRIVER") ? SDL_getenv("SDL_RENDER_DRIVER") : "";
+    unsetenv("SDL_RENDER_DRIVER");
+    LogCapture log;
+    deploymentOptions.scale = 2;
+    const int started = Init();
+    deploymentOptions.scale = 0;
+    if (!forced.empty()) {
+        setenv("SDL_RENDER_DRIVER", forced.c_str(), 1);
+    }
+    ASSERT_EQ(started, 0);
+    SDL_RendererInfo info;
+    ASSERT_EQ(SDL_GetRendererInfo(globalRenderer, &info), 0);
+    EXPECT_STREQ(info.name, "software");
+    const auto said = std::count_if(log.lines().begin(), log.lines().end(), [](const auto& line) {
+        return line.first == SDL_LOG_PRIORITY_INFO &&
+               line.second.find("using the software renderer") != std::string::npos;
+    });
+    EXPECT_EQ(said, 1);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(globalWindow, &width, &height);
+    EXPECT_EQ(width, 360);
+    EXPECT_EQ(height, 560);
+    SDL_RenderGetLogicalSize(globalRenderer, &width, &height);
     EXPECT_EQ(width, 180);
     EXPECT_EQ(height, 280);
     End();

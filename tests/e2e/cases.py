@@ -86,6 +86,47 @@ def scale_from_dpi(binary):
         check_fresh_beginner(first_frame(game).view(2))
 
 
+def frame_differences(first, second):
+    """(x, y, largest channel difference) of every pixel where two frames differ."""
+    return [(x, y, max(abs(a - b) for a, b in zip(first.pixel(x, y), second.pixel(x, y))))
+            for y in range(first.height) for x in range(first.width)
+            if first.pixel(x, y) != second.pixel(x, y)]
+
+
+def without_glx(binary):
+    """An X server without GLX, as over ssh -X: no OpenGL, so the game draws with SDL's software
+    renderer, says so in its log and plays. Its fresh board has the very pixels that OpenGL
+    draws, but for the blended edges of the touch bar's images: 46 pixels up to 3 levels apart
+    with Debian 12's Mesa, a few levels more allowed for other versions."""
+    with session() as (server, data_home), running(server, binary, data_home) as game:
+        game.wait_title(title("Beginner 9x9/10"))
+        check(uses_real_opengl(game.process.pid), "no Mesa OpenGL driver in the game process")
+        drawn_by_opengl = first_frame(game)
+    with session(glx=False) as (server, data_home):
+        log_path = os.path.join(data_home, "game.log")
+        with running(server, binary, data_home, "--log", log_path) as game:
+            game.wait_title(title("Beginner 9x9/10"))
+            check(game.size() == (180, 280), f"window size {game.size()}, expected 180x280")
+            check(not uses_real_opengl(game.process.pid), "OpenGL in an X server without GLX")
+            shot = first_frame(game)
+            check_fresh_beginner(shot)
+            touch_bar = harness.HEADER + 9 * harness.CELL
+            differences = frame_differences(drawn_by_opengl, shot)
+            check(all(y >= touch_bar and level <= 8 for _, y, level in differences),
+                  f"the renderers differ at {differences[:10]}")
+            game.click_cell(4, 4, 1)
+            game.wait_shot(lambda s: harness.cell_is_open(s, 4, 4), "the clicked cell to open")
+            # The software renderer draws into a window surface that a new size replaces.
+            game.key("3")
+            game.wait_size((600, 420))
+            game.wait_shot(lambda s: (s.width, s.height) == (600, 420) and
+                           harness.cell_is_closed(s, 29, 15), "a closed Expert board")
+        with open(log_path) as log:
+            text = log.read()
+        check(re.search(r"^\[\d+\] No accelerated renderer .*: using the software renderer$",
+                        text, re.M), f"the log does not name the software renderer:\n{text}")
+
+
 def click(binary):
     with session() as (server, data_home), running(server, binary, data_home) as game:
         first_frame(game)
@@ -428,9 +469,10 @@ def records_view(binary):
               f"after quitting a game, --records printed:\n{text}")
 
 
-CASES = {f.__name__: f for f in (startup, scale_option, scale_from_dpi, click, dense_no_guess,
-                                  keys, quit_and_restart, narrow_board, minimised_pause,
-                                  close_window, tour, won_game_in_records, records_view)}
+CASES = {f.__name__: f for f in (startup, without_glx, scale_option, scale_from_dpi, click,
+                                  dense_no_guess, keys, quit_and_restart, narrow_board,
+                                  minimised_pause, close_window, tour, won_game_in_records,
+                                  records_view)}
 
 
 def main(argv):

@@ -1,9 +1,9 @@
 """Plays the real tessark binary in a private X server, the way a person meets the game.
 
 Xvfb runs with Mesa's software OpenGL, so the accelerated renderer the game asks for at
-start-up is a real one (llvmpipe). Input goes in as real X events through xdotool, the title
-and the size are read back from the X server, and the window's pixels come from ImageMagick's
-`import`. Standard library only.
+start-up is a real one (llvmpipe); a server started without GLX has none. Input goes in as
+real X events through xdotool, the title and the size are read back from the X server, and the
+window's pixels come from ImageMagick's `import`. Standard library only.
 
 Every process started here dies with the harness (PR_SET_PDEATHSIG), so a test that fails, or is
 killed by its timeout, leaves no X server or game behind.
@@ -93,12 +93,14 @@ def _stop(process):
 class XServer:
     """A private Xvfb on a display number the server picks itself (no races with others)."""
 
-    def __init__(self, dpi=None):
+    def __init__(self, dpi=None, glx=True):
         read_end, write_end = os.pipe()
         density = ["-dpi", str(dpi)] if dpi else []
+        # Without GLX, as over ssh -X and in many remote desktops: no OpenGL for the game.
+        extensions = [] if glx else ["-extension", "GLX"]
         self.process = _spawn(
             ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
-             "-screen", "0", "1280x1024x24", *density],
+             "-screen", "0", "1280x1024x24", *density, *extensions],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as announced:
@@ -369,12 +371,12 @@ class Game:
 
 
 @contextlib.contextmanager
-def session(dpi=None):
+def session(dpi=None, glx=True):
     """An X server and a fresh preference folder, both gone afterwards whatever happened."""
     def interrupted(signum, _frame):
         raise Failure(f"interrupted by signal {signum}")
     signal.signal(signal.SIGTERM, interrupted)
-    server = XServer(dpi)
+    server = XServer(dpi, glx)
     try:
         with tempfile.TemporaryDirectory(prefix="tessark-e2e-") as data_home:
             yield server, data_home

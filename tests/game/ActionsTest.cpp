@@ -3,6 +3,7 @@
 #include "Actions.h"
 #include "FieldMap.h"
 #include "GameState.h"
+#include "LogCapture.h"
 #include "NoGuessChecker.h"
 #include "Window.h"
 
@@ -212,27 +213,6 @@ INSTANTIATE_TEST_SUITE_P(Table, ClockTest,
                                            Clock{true, 1000, 2000, 1},
                                            Clock{true, 0xFFFFFFFFu - 1499u, 2500, 4},
                                            Clock{true, 0xFFFFF000u, 0x7FFFFFFFu, 2147487}));
-
-// The log lines of one test, caught on their way to the library log.
-class LogCapture {
-  public:
-    LogCapture() {
-        SDL_LogGetOutputFunction(&mPrevious, &mPreviousData);
-        SDL_LogSetOutputFunction(Catch, this);
-    }
-    ~LogCapture() { SDL_LogSetOutputFunction(mPrevious, mPreviousData); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    const std::vector<std::pair<SDL_LogPriority, std::string>>& lines() const { return mLines; }
-
-  private:
-    static void Catch(void* self, int, SDL_LogPriority priority, const char* message) {
-        static_cast<LogCapture*>(self)->mLines.emplace_back(priority, message);
-    }
-    SDL_LogOutputFunction mPrevious = nullptr;
-    void* mPreviousData = nullptr;
-    std::vector<std::pair<SDL_LogPriority, std::string>> mLines;
-};
 
 struct DenseBoard {
     int width;
