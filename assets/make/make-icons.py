@@ -1,10 +1,15 @@
 #!/usr/bin/python3
-# Draws the application icon into assets/icons/hicolor/; run: assets/make/make-icons.py
+# Draws the application icon into assets/icons/hicolor/ and the page's icons into web/icons/;
+# run: assets/make/make-icons.py
 """The icon is a black mine on a raised grey tile, the game's own closed cell.
 
 One set of shapes, in units of a 256 x 256 canvas, makes both the scalable SVG and the PNGs
 from 32 pixels up (drawn 8 times larger, then reduced, for smooth edges). At 16 and 24 pixels
 those edges would blur into grey, so these two sizes are character grids drawn pixel by pixel.
+
+The page gets the same icon at the sizes an installed web app needs, a maskable one (the mine
+alone on a grey that fills the square, so the system's mask may cut any shape from it), and a
+favicon.ico of the small sizes. Their colours go into a palette: the files stay small.
 """
 import io
 import math
@@ -14,6 +19,9 @@ from PIL import Image, ImageDraw
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 THEME = os.path.join(os.path.dirname(HERE), "icons", "hicolor")
+WEB_ICONS = os.path.join(os.path.dirname(os.path.dirname(HERE)), "web", "icons")
+WEB_SIZES = (192, 512)
+FAVICON_SIZES = (16, 32, 48)
 APP_ID = "io.github.tessark.Tessark"
 SIZES = (16, 24, 32, 48, 64, 128, 256)
 SUPERSAMPLE = 8
@@ -62,6 +70,9 @@ def mine():
 
 
 SHAPES = TILE + mine()
+# For a maskable icon: the system keeps at least the circle of 80 % of the width around the
+# middle, which holds the whole mine.
+MASKABLE_SHAPES = [("box", FACE, (0, 0, 256, 256, 0))] + mine()
 
 # The small sizes, one character per pixel: o outline, L light bevel, D shadow bevel,
 # g face, K mine, W shine, w shine edge, . transparent.
@@ -149,13 +160,13 @@ def svg_text():
     return "\n".join(lines) + "\n"
 
 
-def drawn(size):
+def drawn(size, shapes=SHAPES):
     """Renders the shapes at size x SUPERSAMPLE pixels and reduces to size."""
     big = size * SUPERSAMPLE
     scale = big / 256
     image = Image.new("RGBA", (big, big), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    for kind, colour, g in SHAPES:
+    for kind, colour, g in shapes:
         fill = colour + (255,)
         if kind == "box":
             left, top, right, bottom, r = (v * scale for v in g)
@@ -180,17 +191,37 @@ def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
         f.write(data)
-    print(f"{os.path.relpath(path, os.path.dirname(THEME))}: {len(data)} bytes")
+    print(f"{os.path.relpath(path, os.path.dirname(os.path.dirname(HERE)))}: {len(data)} bytes")
+
+
+def icon(size):
+    arts = {16: ICON_16, 24: ICON_24}
+    return from_art(arts[size], size) if size in arts else drawn(size)
+
+
+def png(image):
+    out = io.BytesIO()
+    image.save(out, "PNG", optimize=True)
+    return out.getvalue()
+
+
+def palette_png(image):
+    """The image with its colours in a palette of 64, transparency included."""
+    return png(image.quantize(64, method=Image.Quantize.FASTOCTREE))
 
 
 def main():
     write(os.path.join(THEME, "scalable", "apps", APP_ID + ".svg"), svg_text().encode())
-    arts = {16: ICON_16, 24: ICON_24}
     for size in SIZES:
-        image = from_art(arts[size], size) if size in arts else drawn(size)
-        out = io.BytesIO()
-        image.save(out, "PNG", optimize=True)
-        write(os.path.join(THEME, f"{size}x{size}", "apps", APP_ID + ".png"), out.getvalue())
+        write(os.path.join(THEME, f"{size}x{size}", "apps", APP_ID + ".png"), png(icon(size)))
+    for size in WEB_SIZES:
+        write(os.path.join(WEB_ICONS, f"icon-{size}.png"), palette_png(drawn(size)))
+    write(os.path.join(WEB_ICONS, "icon-maskable-512.png"),
+          palette_png(drawn(512, MASKABLE_SHAPES)))
+    favicon = io.BytesIO()
+    small = [icon(size) for size in FAVICON_SIZES]
+    small[-1].save(favicon, "ICO", sizes=[(s, s) for s in FAVICON_SIZES], append_images=small)
+    write(os.path.join(WEB_ICONS, "favicon.ico"), favicon.getvalue())
 
 
 if __name__ == "__main__":

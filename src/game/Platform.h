@@ -20,6 +20,11 @@ void PersistReplacedFile(const std::string& path, const std::string& text);
 void PersistAppendedLines(const std::string& path, const std::string& lines);
 void PersistRemovedFile(const std::string& path);
 
+// After the game took its state from a stored file: text is what a save of that state would
+// write. In the browser several tabs share one storage, and a later save of this run keeps
+// only what differs from this, so that it never puts back what another tab saved meanwhile.
+void PersistLoadedState(const std::string& path, const std::string& text);
+
 // After a frame has been presented in the middle of handling an event: in the browser nothing
 // reaches the screen until the program hands control back, so this waits for one repaint.
 void ShowPresentedFrame();

@@ -59,6 +59,8 @@ void PersistAppendedLines(const std::string& /*path*/, const std::string& /*line
 
 void PersistRemovedFile(const std::string& /*path*/) {}
 
+void PersistLoadedState(const std::string& /*path*/, const std::string& /*text*/) {}
+
 void ShowPresentedFrame() {}
 
 void ConfirmLongPress() {}

@@ -3,14 +3,11 @@
 #include <emscripten.h>
 
 // clang-format off
-// Copies the preference folder (/libsdl, where SDL_GetPrefPath points), which web/storage.js
-// mounted on IndexedDB before start-up, from memory out to the browser's storage.
-EM_JS(void, TessarkSyncPreferenceFolder, (), {
-    FS.syncfs(false, function(error) {
-        if (error) {
-            console.warn("Tessark: settings not stored in the browser: " + error);
-        }
-    });
+// Tells web/storage.js, which keeps the preference folder in the browser's storage, of one
+// file: kind is "replace" (the whole file), "append" (lines added), "remove", or "loaded" (the
+// game's state from it, as a save would write it).
+EM_JS(void, TessarkStoredFile, (const char* path, const char* kind, const char* data, int size), {
+    Module["tessarkStoredFile"](UTF8ToString(path), UTF8ToString(kind), HEAPU8.slice(data, data + size));
 });
 
 // Resolves after the browser's next repaint: an animation frame callback runs just before it,
@@ -52,16 +49,20 @@ bool FlushStoredFile(int /*fd*/) {
     return true;
 }
 
-void PersistReplacedFile(const std::string& /*path*/, const std::string& /*text*/) {
-    TessarkSyncPreferenceFolder();
+void PersistReplacedFile(const std::string& path, const std::string& text) {
+    TessarkStoredFile(path.c_str(), "replace", text.data(), static_cast<int>(text.size()));
 }
 
-void PersistAppendedLines(const std::string& /*path*/, const std::string& /*lines*/) {
-    TessarkSyncPreferenceFolder();
+void PersistAppendedLines(const std::string& path, const std::string& lines) {
+    TessarkStoredFile(path.c_str(), "append", lines.data(), static_cast<int>(lines.size()));
 }
 
-void PersistRemovedFile(const std::string& /*path*/) {
-    TessarkSyncPreferenceFolder();
+void PersistRemovedFile(const std::string& path) {
+    TessarkStoredFile(path.c_str(), "remove", nullptr, 0);
+}
+
+void PersistLoadedState(const std::string& path, const std::string& text) {
+    TessarkStoredFile(path.c_str(), "loaded", text.data(), static_cast<int>(text.size()));
 }
 
 void ShowPresentedFrame() {

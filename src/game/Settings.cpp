@@ -2,6 +2,7 @@
 
 #include "DeploymentRuntime.h"
 #include "GameState.h"
+#include "Platform.h"
 #include "StoredFiles.h"
 #include "Window.h"
 
@@ -139,6 +140,9 @@ void LoadSettings() {
     std::istringstream in(text);
     ReadSettings(in);
     ValidateSettings();
+    std::ostringstream loaded;
+    WriteSettings(loaded);
+    PersistLoadedState(mSettingsPath, loaded.str());
 }
 
 void SaveSettings() {

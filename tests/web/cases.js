@@ -5,6 +5,9 @@
 // Usage: node cases.js PAGE_FOLDER CASE   (CASE is one of the names in CASES below)
 //        node cases.js --list             (the names, one a line, for CTest)
 
+const childProcess = require('child_process');
+const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const { Failure, check, serve, launch, openPage, pagePoint, shot, waitFor, waitShot } = require('./harness');
 
@@ -28,11 +31,13 @@ const DIGIT_PATTERNS = [63, 6, 91, 79, 102, 109, 125, 7, 127, 111];
 const PAUSED_COVER = [96, 96, 96];
 const KEY_HELP = '  [1-4 difficulty, F2 new, N no-guess: on, S sound: on, M music: off]';
 const BEGINNER = 'Tessark - Beginner 9x9/10' + KEY_HELP;
+const EXPERT = 'Tessark - Expert 30x16/99' + KEY_HELP;
 const SETTINGS_FILE = '/libsdl/olvendor/tessark/settings.ini';
 const RECORDS_FILE = '/libsdl/olvendor/tessark/records.txt';
 const BEVEL_DARK = [112, 112, 112];
 const REVEALED_MINE = [255, 68, 68];
 const SAVED_GAME_FILE = '/libsdl/olvendor/tessark/game.sav';
+const WEB = path.join(__dirname, '..', '..', 'web');
 
 const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
 
@@ -117,9 +122,15 @@ const FLAG_BUTTON = [108, 258];
 
 // The page title (where the browser folds white space) and the status line under the game.
 async function waitTitle(page, title) {
-  await waitFor(`the title ${JSON.stringify(title)}`, () =>
-    page.evaluate((expected) => document.title === expected.replace(/\s+/g, ' ') &&
-      document.getElementById('title').textContent === expected, title));
+  let seen = null;
+  try {
+    await waitFor(`the title ${JSON.stringify(title)}`, async () => {
+      seen = await page.evaluate(() => [document.title, document.getElementById('title').textContent]);
+      return seen[0] === title.replace(/\s+/g, ' ') && seen[1] === title;
+    });
+  } catch (error) {
+    throw new Failure(`${error.message}; the page shows ${JSON.stringify(seen)}`);
+  }
 }
 
 const freshBoard = (page) => waitShot(page, 'the fresh Beginner board', (shot) =>
@@ -182,23 +193,29 @@ async function showPage(page, other) {
   await waitFor('the page to be shown', () => page.evaluate(() => document.visibilityState === 'visible'));
 }
 
-// What the browser keeps of one of the game's files, read from its IndexedDB store.
+// What the browser keeps of one of the game's files: the records of the game's database for
+// the page's folder replayed, read without creating the database. (A record of the settings
+// file holds the whole file its tab saved; the merge of several tabs is left out here.)
 function storedFile(page, file) {
-  return page.evaluate((file) => new Promise((resolve) => {
-    const request = indexedDB.open('/libsdl');
+  return page.evaluate((name) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('Tessark ' + window.location.pathname.replace(/[^/]*$/, ''));
+    request.onupgradeneeded = () => request.transaction.abort();
     request.onerror = () => resolve(null);
     request.onsuccess = () => {
       const db = request.result;
-      if (!db.objectStoreNames.contains('FILE_DATA')) {
-        resolve(null);
-        return;
-      }
-      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
-      get.onsuccess = () => resolve(get.result && get.result.contents
-        ? new TextDecoder().decode(get.result.contents) : null);
-      get.onerror = () => resolve(null);
+      const all = db.transaction('changes').objectStore('changes').getAll();
+      all.onsuccess = () => {
+        db.close();
+        let text = null;
+        for (const record of all.result.filter((r) => r.name === name)) {
+          const bytes = new TextDecoder().decode(record.bytes);
+          text = record.kind === 'remove' ? null : record.kind === 'append' ? (text || '') + bytes : bytes;
+        }
+        resolve(text);
+      };
+      all.onerror = () => reject(all.error);
     };
-  }), file);
+  }), file.replace(/^.*\//, ''));
 }
 
 const storedSettings = (page) => storedFile(page, SETTINGS_FILE);
@@ -240,18 +257,132 @@ async function playToTheEnd(page) {
   }
 }
 
+// The fresh Beginner board: grey header, both counters, the uncover button selected, and
+// the page showing it at a whole number of screen pixels per game pixel.
+async function checkFreshBeginner(page) {
+  await waitTitle(page, BEGINNER);
+  const shot = await freshBoard(page);
+  for (const [x, y] of [[1, 1], [178, 2], [8, 30], [170, 50]]) {
+    check(same(shot.pixel(x, y), GREY), `header at ${x},${y} is ${shot.pixel(x, y)}`);
+  }
+  check(seconds(shot) === '000', `seconds ${seconds(shot)}`);
+  check(same(shot.pixel(58, 250), SELECTED_BUTTON), 'uncover button not selected');
+  check(same(shot.pixel(94, 250), GREY), 'flag button looks selected');
+  const scale = await page.$eval('#canvas', (c) => c.getBoundingClientRect().width / c.width);
+  check(Number.isInteger(scale) && scale >= 1, `the game is scaled by ${scale}, not a whole number`);
+}
+
+async function clickOpens(page) {
+  await click(page, cellCentre(4, 4));
+  await waitShot(page, 'the clicked cell to open', (s) => cellIsOpen(s, 4, 4));
+}
+
+// The origin-wide "/libsdl" database in the form Emscripten's IDBFS gives it (earlier versions
+// of the page kept the game's folder there; any other page of the site may use it).
+function fillOriginDatabase(files) {
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open('/libsdl', 21);
+    request.onupgradeneeded = () => request.result.createObjectStore('FILE_DATA')
+      .createIndex('timestamp', 'timestamp', { unique: false });
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      const transaction = db.transaction('FILE_DATA', 'readwrite');
+      for (const [file, text] of Object.entries(files)) {
+        transaction.objectStore('FILE_DATA').put(
+          { timestamp: new Date(0), mode: 33206, contents: new TextEncoder().encode(text) }, file);
+      }
+      transaction.oncomplete = () => {
+        db.close();
+        resolve();
+      };
+      transaction.onabort = () => reject(transaction.error);
+    };
+  });
+}
+
+function readOriginDatabase() {
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open('/libsdl');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      const store = db.transaction('FILE_DATA').objectStore('FILE_DATA');
+      const [keys, values] = [store.getAllKeys(), store.getAll()];
+      values.onsuccess = () => {
+        db.close();
+        resolve(keys.result.map((key, i) => key + ': ' + new TextDecoder().decode(values.result[i].contents)));
+      };
+      values.onerror = () => reject(values.error);
+    };
+  });
+}
+
+// Once the page's service worker runs: every file the page needs is kept from then on.
+const serviceWorkerActive = (page) => waitFor('the service worker', () => page.evaluate(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  return Boolean(registration && registration.active && registration.active.state === 'activated');
+}));
+
+const keptSets = (page) => page.evaluate(() => caches.keys());
+
+// Browser storage that is missing or fails, set up in the page before its scripts run: the
+// game starts from its defaults, plays, and says once, under the game, that nothing is kept.
+const STORAGE_FAILURES = {
+  storage_missing: () => Object.defineProperty(window, 'indexedDB', { value: undefined }),
+  storage_open_throws: () => {
+    IDBFactory.prototype.open = () => {
+      throw new DOMException('Denied', 'SecurityError');
+    };
+  },
+  storage_open_fails: () => {
+    IDBFactory.prototype.open = function () {
+      const request = { error: new DOMException('Broken', 'UnknownError') };
+      setTimeout(() => request.onerror(), 0);
+      return request;
+    };
+  },
+  storage_no_answer: () => {
+    IDBFactory.prototype.open = () => ({});
+  },
+  // As a full disk does: the transaction that would write ends aborted.
+  storage_write_refused: () => {
+    IDBTransaction.prototype.commit = function () {
+      this.abort();
+    };
+  },
+};
+
+async function playsWithoutStorage({ page, log }, failure) {
+  await checkFreshBeginner(page);
+  if (failure === 'storage_write_refused') {
+    // Two saves: the first is refused.
+    await page.keyboard.press('3');
+    await waitTitle(page, EXPERT);
+    await page.keyboard.press('1');
+    await waitTitle(page, BEGINNER);
+  }
+  const notice = await waitFor('the notice under the game', () =>
+    page.$eval('#storage-notice', (notice) => !notice.hidden && notice.textContent));
+  check(/until you close the page/.test(notice), `the notice says ${JSON.stringify(notice)}`);
+  await clickOpens(page);
+  const told = log.filter((line) => line.startsWith('Tessark: This browser'));
+  check(told.length === 1, `the page said it ${told.length} times:\n${told.join('\n')}`);
+}
+
 const CASES = {
   async startup({ page }) {
-    await waitTitle(page, BEGINNER);
-    const shot = await freshBoard(page);
-    for (const [x, y] of [[1, 1], [178, 2], [8, 30], [170, 50]]) {
-      check(same(shot.pixel(x, y), GREY), `header at ${x},${y} is ${shot.pixel(x, y)}`);
-    }
-    check(seconds(shot) === '000', `seconds ${seconds(shot)}`);
-    check(same(shot.pixel(58, 250), SELECTED_BUTTON), 'uncover button not selected');
-    check(same(shot.pixel(94, 250), GREY), 'flag button looks selected');
-    const scale = await page.$eval('#canvas', (c) => c.getBoundingClientRect().width / c.width);
-    check(Number.isInteger(scale) && scale >= 1, `the game is scaled by ${scale}, not a whole number`);
+    await checkFreshBeginner(page);
+  },
+
+  // Without WebGL, SDL's software renderer draws into a 2D canvas.
+  async without_webgl({ page, log }) {
+    check(await page.evaluate(() => ['webgl', 'webgl2'].every((kind) =>
+      !document.createElement('canvas').getContext(kind))), 'the browser has WebGL');
+    await checkFreshBeginner(page);
+    check(log.some((line) => /using the software renderer/.test(line)),
+      `no word of the software renderer:\n${log.join('\n')}`);
+    await clickOpens(page);
   },
 
   async click({ page }) {
@@ -448,6 +579,169 @@ const CASES = {
     check(title >= 0 && statistics.test(log[title + 1]), `--records printed:\n${log.join('\n')}`);
   },
 
+  // Two tabs: what one saves survives a later save in the other, which stores only what it
+  // changed itself; of two best times the better stays.
+  async two_tabs({ page: first, open, server }) {
+    const { page: second } = await open(server.url);
+    await freshBoard(first);
+    await freshBoard(second);
+    // The first tab: no-guess off, and a best time on Custom 5x5, where shrinking leaves 16
+    // mines, the most it holds. The first click in the middle always wins: all the mines go
+    // round the edge, outside the 3x3 square that the first click keeps free.
+    await first.bringToFront();
+    await first.keyboard.press('n');
+    await first.keyboard.press('4');
+    await first.keyboard.down('Control');
+    for (let i = 0; i < 15; i++) {
+      await first.keyboard.press('ArrowLeft');
+      await first.keyboard.press('ArrowUp');
+    }
+    await first.keyboard.up('Control');
+    const custom = 'Tessark - Custom 5x5/16' + KEY_HELP.replace('no-guess: on', 'no-guess: off');
+    const customHelp = '  [Ctrl+arrows size, +/- mines]';
+    await waitTitle(first, custom + customHelp);
+    await click(first, [40 + 2 * CELL + 10, HEADER + 2 * CELL + 10]);
+    await waitTitle(first, custom + '  Best: 1s' + customHelp);
+    // The second tab, opened before all that, switches the sound off; then the first goes
+    // back to Beginner.
+    await second.bringToFront();
+    await second.keyboard.press('s');
+    await waitTitle(second, BEGINNER.replace('sound: on', 'sound: off'));
+    await first.bringToFront();
+    await first.keyboard.press('1');
+    await waitTitle(first, BEGINNER.replace('no-guess: on', 'no-guess: off'));
+    const { page: third } = await open(server.url);
+    const both = BEGINNER.replace('no-guess: on', 'no-guess: off').replace('sound: on', 'sound: off');
+    await waitTitle(third, both);
+    await third.keyboard.press('4');
+    await waitTitle(third, custom.replace('sound: on', 'sound: off') + '  Best: 1s' + customHelp);
+  },
+
+  // A tab that closes itself the moment the game has saved keeps the save.
+  async closed_after_a_save({ open, server, browser }) {
+    const { page: opener } = await open(server.url + 'manifest.webmanifest');
+    await opener.evaluate((url) => {
+      window.open(url);
+    }, server.url);
+    const target = await browser.waitForTarget((t) => t.url() === server.url);
+    const page = await target.page();
+    await freshBoard(page);
+    // The title changes in the same task as the save, which the observer ends at once.
+    await page.evaluate((title) => new MutationObserver(() => {
+      if (document.title === title) {
+        window.close();
+      }
+    }).observe(document.querySelector('title'), { childList: true, characterData: true, subtree: true }),
+    EXPERT.replace(/\s+/g, ' '));
+    // The tab may be gone before the key is released.
+    await page.keyboard.press('3').catch(() => {});
+    await waitFor('the tab to close itself', () => page.isClosed());
+    const { page: next } = await open(server.url);
+    await waitTitle(next, EXPERT);
+  },
+
+  // The origin's "/libsdl" database: the game's file from earlier versions comes over once,
+  // and nothing there changes, least of all another page's file.
+  async origin_database({ open, server }) {
+    const { page: other } = await open(server.url + 'manifest.webmanifest');
+    await other.evaluate(fillOriginDatabase, {
+      [SETTINGS_FILE]: 'difficulty 2\nbest2 75\n',
+      '/libsdl/another-page/notes.txt': 'kept\n',
+    });
+    const before = await other.evaluate(readOriginDatabase);
+    const { page } = await open(server.url);
+    await waitTitle(page, EXPERT + '  Best: 75s');
+    await page.keyboard.press('1');
+    await waitTitle(page, BEGINNER);
+    await page.reload();
+    await waitTitle(page, BEGINNER);
+    const after = await page.evaluate(readOriginDatabase);
+    check(JSON.stringify(after) === JSON.stringify(before), `the origin database now holds ${after}`);
+  },
+
+  // The address is not a command line: --log and its file are ignored with a warning, so the
+  // game still logs to the console and the settings stay; --scale passes.
+  async link_arguments({ page, log, server }) {
+    await freshBoard(page);
+    await page.keyboard.press('3');
+    await waitTitle(page, EXPERT);
+    const seen = log.length;
+    await page.goto(`${server.url}?arg=--log&arg=${SETTINGS_FILE}&arg=--scale&arg=2`);
+    await waitTitle(page, EXPERT);
+    await waitFor('the window at scale 2', () =>
+      page.$eval('#canvas', (c) => c.width === 1200 && c.height === 840));
+    const lines = log.slice(seen);
+    for (const word of ['--log', SETTINGS_FILE]) {
+      check(lines.includes('Tessark: ignored in the address: ' + word), `${word} was not ignored`);
+    }
+    check(lines.some((line) => line.includes('Resizing map to 600/420')),
+      `the game's log left the console:\n${lines.join('\n')}`);
+    await page.goto(server.url);
+    await waitTitle(page, EXPERT);
+    await waitShot(page, 'a closed Expert board', (s) =>
+      s.width === 600 && cellIsClosed(s, 29, 15) && minesLeft(s) === '099');
+  },
+
+  // After one visit the game starts and plays without the site.
+  async offline({ page, server }) {
+    await freshBoard(page);
+    await serviceWorkerActive(page);
+    server.stop();
+    await page.reload();
+    await checkFreshBeginner(page);
+    await clickOpens(page);
+  },
+
+  // Chromium's own check that the page installs as an app; and the favicon is there.
+  async installable({ page }) {
+    await freshBoard(page);
+    await serviceWorkerActive(page);
+    const session = await page.createCDPSession();
+    let errors = [];
+    await waitFor('no installability errors', async () => {
+      ({ installabilityErrors: errors } = await session.send('Page.getInstallabilityErrors'));
+      return errors.length === 0;
+    }).catch(() => check(false, `installability errors: ${JSON.stringify(errors)}`));
+    check(await page.evaluate(async () => (await fetch('favicon.ico')).ok), 'no favicon.ico');
+  },
+
+  // A new build is what the next load gets, whole, and its files replace the kept ones.
+  async new_build({ folder, open }) {
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'tessark-build-'));
+    fs.cpSync(folder, copy, { recursive: true });
+    const server = await serve(copy);
+    try {
+      const { page } = await open(server.url);
+      await freshBoard(page);
+      await serviceWorkerActive(page);
+      // The build again, with a changed program.
+      fs.appendFileSync(path.join(copy, 'tessark.js'), '\nwindow.tessarkBuildMark = "rebuilt";\n');
+      childProcess.execFileSync('cmake', [`-DWEB=${WEB}`, `-DPAGE=${copy}`, '-P',
+        path.join(WEB, 'stamp-page.cmake')]);
+      const version = /const VERSION = '(\w+)'/.exec(fs.readFileSync(path.join(copy, 'sw.js'), 'utf8'))[1];
+      const build = /tessark\.js\?v=(\w+)/.exec(fs.readFileSync(path.join(copy, 'index.html'), 'utf8'))[1];
+      await page.reload();
+      await checkFreshBeginner(page);
+      const loaded = await page.evaluate(() => performance.getEntriesByType('resource')
+        .map((entry) => entry.name).filter((name) => /tessark\.(js|wasm)/.test(name)));
+      check(loaded.length === 2 && loaded.every((name) => name.endsWith('?v=' + build)),
+        `the page loaded ${loaded}, not build ${build}`);
+      check(await page.evaluate(() => window.tessarkBuildMark === 'rebuilt'), 'the old program ran');
+      await waitFor('only the new files kept', async () => {
+        const sets = await keptSets(page);
+        return sets.length === 1 && sets[0].endsWith(' ' + version);
+      });
+      // And they are what a visit without the site gets.
+      server.stop();
+      await page.reload();
+      await checkFreshBeginner(page);
+      check(await page.evaluate(() => window.tessarkBuildMark === 'rebuilt'), 'the old program ran offline');
+    } finally {
+      server.close();
+      fs.rmSync(copy, { recursive: true, force: true });
+    }
+  },
+
   async tour({ page, log }) {
     const verdict = await waitFor('the tour verdict', () =>
       log.find((line) => /Test mode: /.test(line)));
@@ -461,7 +755,19 @@ const CASES = {
   },
 };
 
-const QUERIES = { tour: '?arg=--testmode&arg=--demo-speed&arg=100' };
+// How a case starts where it differs from a fresh page of the game: the address's query, a
+// browser without WebGL, a script run in the page before its own, or no page opened for it.
+const SETUP = {
+  tour: { query: '?arg=--testmode&arg=--demo-speed&arg=100' },
+  without_webgl: { webgl: false },
+  closed_after_a_save: { blank: true },
+  origin_database: { blank: true },
+  new_build: { blank: true },
+};
+for (const [name, failure] of Object.entries(STORAGE_FAILURES)) {
+  CASES[name] = (game) => playsWithoutStorage(game, name);
+  SETUP[name] = { before: failure };
+}
 
 async function main(argv) {
   if (argv.length === 1 && argv[0] === '--list') {
@@ -473,21 +779,30 @@ async function main(argv) {
     console.error(`usage: node cases.js PAGE_FOLDER {${Object.keys(CASES).join('|')}}`);
     return 2;
   }
+  const setup = SETUP[name] || {};
   const server = await serve(path.resolve(folder));
-  const chromium = await launch();
+  const chromium = await launch({ webgl: setup.webgl !== false });
+  const pages = [];
+  const open = async (url, before) => {
+    const game = await openPage(chromium.browser, url, before);
+    pages.push(game);
+    return game;
+  };
   try {
-    const game = await openPage(chromium.browser, server.url + (QUERIES[name] || ''));
-    try {
-      await CASES[name]({ ...game, url: server.url });
-    } catch (error) {
-      if (error instanceof Failure) {
-        console.error(`FAILED ${name}: ${error.message}\nbrowser console:\n${game.log.join('\n')}`);
-        return 1;
-      }
-      throw error;
+    const context = { folder: path.resolve(folder), url: server.url, server, open, browser: chromium.browser };
+    if (!setup.blank) {
+      Object.assign(context, await open(server.url + (setup.query || ''), setup.before));
     }
+    await CASES[name](context);
     console.log(`passed ${name}`);
     return 0;
+  } catch (error) {
+    if (error instanceof Failure) {
+      const consoles = pages.map((game) => game.log.join('\n')).join('\n--- the next page:\n');
+      console.error(`FAILED ${name}: ${error.message}\nbrowser console:\n${consoles}`);
+      return 1;
+    }
+    throw error;
   } finally {
     await chromium.close();
     server.close();

@@ -23,9 +23,12 @@ const TYPES = {
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.ico': 'image/x-icon',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves the files of one folder, nothing else, on a free port of 127.0.0.1.
+// Serves the files of one folder, nothing else, on a free port of 127.0.0.1, until close();
+// stop() also drops the open connections, as a site that cannot be reached.
 function serve(folder) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -39,14 +42,22 @@ function serve(folder) {
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+      resolve({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        close: () => server.close(),
+        stop: () => {
+          server.close();
+          server.closeAllConnections();
+        },
+      });
     });
   });
 }
 
-// Headless chromium with WebGL in software and sound allowed to start without a gesture,
-// with a fresh profile so that every case starts with empty browser storage.
-async function launch() {
+// Headless chromium with WebGL in software (or, with webgl false, none at all) and sound
+// allowed to start without a gesture, with a fresh profile so that every case starts with
+// empty browser storage.
+async function launch({ webgl = true } = {}) {
   // Loaded here, not at the top, so that listing the cases works before the modules are installed.
   const puppeteer = require('puppeteer-core');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tessark-web-'));
@@ -55,9 +66,11 @@ async function launch() {
     headless: true,
     userDataDir: profile,
     args: [
-      '--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
-      '--autoplay-policy=no-user-gesture-required', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--disable-quic', '--no-first-run',
+      '--no-sandbox', '--autoplay-policy=no-user-gesture-required',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--disable-quic', '--no-first-run',
+      ...(webgl ? ['--enable-unsafe-swiftshader', '--use-angle=swiftshader']
+        : ['--disable-webgl', '--disable-3d-apis']),
     ],
   });
   const close = async () => {
@@ -67,13 +80,17 @@ async function launch() {
   return { browser, close };
 }
 
-// A page with touch enabled and the game's console lines collected.
-async function openPage(browser, url) {
+// A page with touch enabled and the game's console lines collected. `before` runs in the page
+// before any of the page's own scripts, at every load.
+async function openPage(browser, url, before) {
   const page = await browser.newPage();
   await page.setViewport({ width: 800, height: 760, hasTouch: true });
   const log = [];
   page.on('console', (message) => log.push(message.text()));
   page.on('pageerror', (error) => log.push('page error: ' + error.message));
+  if (before) {
+    await page.evaluateOnNewDocument(before);
+  }
   await page.goto(url);
   return { page, log };
 }
