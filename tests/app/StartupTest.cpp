@@ -251,16 +251,21 @@ std::pair<std::vector<Uint32>, std::vector<Uint32>> FramesAt(int scale) {
     return {plain, scaled};
 }
 
-TEST_F(Startup, AScaledWindowShowsEachViewPixelAsASquareAndMapsClicksBack) {
-    const auto [plain, scaled] = FramesAt(2);
+// The window shows the Beginner view at the given scale; drawing and input stay in view pixels.
+void ExpectBeginnerWindowAt(int scale) {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(globalWindow, &width, &height);
-    EXPECT_EQ(width, 360);
-    EXPECT_EQ(height, 560);
+    EXPECT_EQ(width, 180 * scale);
+    EXPECT_EQ(height, 280 * scale);
     SDL_RenderGetLogicalSize(globalRenderer, &width, &height);
     EXPECT_EQ(width, 180);
     EXPECT_EQ(height, 280);
+}
+
+TEST_F(Startup, AScaledWindowShowsEachViewPixelAsASquareAndMapsClicksBack) {
+    const auto [plain, scaled] = FramesAt(2);
+    ExpectBeginnerWindowAt(2);
     // Header and board: drawn from rectangles and lines only. (The touch bar's images go through
     // the software blitter's scaled copy, which may round a blended edge pixel differently.)
     int mismatches = 0;
@@ -285,6 +290,8 @@ TEST_F(Startup, AScaledWindowShowsEachViewPixelAsASquareAndMapsClicksBack) {
     // A new board keeps the scale.
     Push(SDL_KEYDOWN, SDLK_2);
     LoopFrame();
+    int width = 0;
+    int height = 0;
     SDL_GetWindowSize(globalWindow, &width, &height);
     EXPECT_EQ(width, 2 * 320);
     EXPECT_EQ(height, 2 * 420);
@@ -325,14 +332,7 @@ TEST_F(Startup, WithoutAnAcceleratedRendererTheSoftwareOneDrawsTheSameWindow) {
                line.second.find("using the software renderer") != std::string::npos;
     });
     EXPECT_EQ(said, 1);
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(globalWindow, &width, &height);
-    EXPECT_EQ(width, 360);
-    EXPECT_EQ(height, 560);
-    SDL_RenderGetLogicalSize(globalRenderer, &width, &height);
-    EXPECT_EQ(width, 180);
-    EXPECT_EQ(height, 280);
+    ExpectBeginnerWindowAt(2);
     End();
 }
 
