@@ -105,8 +105,13 @@
     return { 'name': name, 'kind': kind, 'bytes': bytes, 'changed': changed || [] };
   }
 
+  // Fields read one by one: the program's JavaScript optimiser drops a destructuring of quoted
+  // names.
   function replay(files, record) {
-    const { 'name': name, 'kind': kind, 'bytes': bytes, 'changed': changed } = record;
+    const name = record['name'];
+    const kind = record['kind'];
+    const bytes = record['bytes'];
+    const changed = record['changed'];
     const before = files.get(name) || new Uint8Array(0);
     if (kind === 'replace') {
       files.set(name, bytes);
