@@ -246,9 +246,13 @@ function mineShows(board) {
 
 // Uncovers closed cells one after another until the game ends: a mine shows, or (rarely) no
 // closed cell is left.
+// Each move is judged on a shot that shows the whole game (its header and both counters): a
+// page screenshot taken on a busy machine may show none of it yet, and no closed cell there
+// does not mean the game has ended.
 async function playToTheEnd(page) {
+  const drawn = (s) => same(s.pixel(1, 1), GREY) && minesLeft(s) !== null && seconds(s) !== null;
   for (let moves = 0; moves < 81; moves++) {
-    const board = await shot(page);
+    const board = await waitShot(page, 'the game in a shot', drawn);
     const cell = [...Array(81).keys()].find((c) => cellIsClosed(board, c % 9, Math.floor(c / 9)));
     if (cell === undefined || mineShows(board)) return;
     const target = [cell % 9, Math.floor(cell / 9)];
