@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+// The full font the game's face is cut from (embedded for this test only).
+extern const unsigned char full_font_ttf[];
+extern const std::size_t full_font_ttf_len;
+
 namespace {
 
 struct Blob {
@@ -165,37 +169,75 @@ TEST_F(EmbeddedMusic, LoopSeamIsNoLargerThanOrdinarySteps) {
     }
 }
 
+// The texts the game renders with its font: the cell digits and the question mark.
+const char* const kGameGlyphs[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "?"};
+
+struct FontDeleter {
+    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+};
+using Font = std::unique_ptr<TTF_Font, FontDeleter>;
+
+// Opened as the game opens its font: 18 points, bold synthesised by the engine.
+Font OpenBold(const Blob& blob) {
+    Font font(TTF_OpenFontRW(Open(blob), 1, 18));
+    if (font) {
+        TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
+    }
+    return font;
+}
+
 class EmbeddedFont : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        font = TTF_OpenFontRW(Open({"font", font_ttf, font_ttf_len}), 1, 18);
+        font = OpenBold({"font", font_ttf, font_ttf_len});
         ASSERT_NE(font, nullptr) << TTF_GetError();
     }
     void TearDown() override {
-        if (font != nullptr) {
-            TTF_CloseFont(font);
-        }
+        font.reset();
         TTF_Quit();
     }
-    TTF_Font* font = nullptr;
+    Font font;
 };
 
 TEST_F(EmbeddedFont, IsARegularFace) {
-    EXPECT_STREQ(TTF_FontFaceStyleName(font), "Regular");
+    EXPECT_STREQ(TTF_FontFaceStyleName(font.get()), "Regular");
 }
 
 // Cell numbers are copied at (cell left + 5) at their own size, "?" centred in the cell.
 TEST_F(EmbeddedFont, RendersDigitsAndQuestionMarkInBoldWithinACell) {
-    TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    for (const char* text : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "?"}) {
+    for (const char* text : kGameGlyphs) {
         SCOPED_TRACE(text);
-        EXPECT_TRUE(TTF_GlyphIsProvided(font, static_cast<Uint16>(text[0])));
-        Surface glyph(TTF_RenderText_Blended(font, text, SDL_Color{0, 0, 255, 255}));
+        EXPECT_TRUE(TTF_GlyphIsProvided(font.get(), static_cast<Uint16>(text[0])));
+        Surface glyph(TTF_RenderText_Blended(font.get(), text, SDL_Color{0, 0, 255, 255}));
         ASSERT_NE(glyph, nullptr) << TTF_GetError();
         EXPECT_LE(glyph->w, text[0] == '?' ? 20 : 15);
         const std::vector<std::uint8_t> alphas = Alphas(glyph.get());
         EXPECT_GT(std::count(alphas.begin(), alphas.end(), 255), 10) << "ink";
+    }
+}
+
+// The embedded face holds only the game's glyphs, cut from the full font at build time: each
+// must come out exactly as the full font draws it, size and every pixel.
+TEST_F(EmbeddedFont, DrawsEveryGameGlyphAsTheFullFontDoes) {
+    Font full = OpenBold({"full font", full_font_ttf, full_font_ttf_len});
+    ASSERT_NE(full, nullptr) << TTF_GetError();
+    EXPECT_EQ(TTF_FontHeight(font.get()), TTF_FontHeight(full.get()));
+    EXPECT_EQ(TTF_FontAscent(font.get()), TTF_FontAscent(full.get()));
+    for (const char* text : kGameGlyphs) {
+        SCOPED_TRACE(text);
+        const SDL_Color ink{150, 0, 0, 255};
+        Surface cut(TTF_RenderText_Blended(font.get(), text, ink));
+        Surface whole(TTF_RenderText_Blended(full.get(), text, ink));
+        ASSERT_NE(cut, nullptr) << TTF_GetError();
+        ASSERT_NE(whole, nullptr) << TTF_GetError();
+        ASSERT_EQ(cut->w, whole->w);
+        ASSERT_EQ(cut->h, whole->h);
+        for (int y = 0; y < cut->h; ++y) {
+            const auto* cutRow = static_cast<const Uint8*>(cut->pixels) + y * cut->pitch;
+            const auto* wholeRow = static_cast<const Uint8*>(whole->pixels) + y * whole->pitch;
+            EXPECT_TRUE(std::equal(cutRow, cutRow + 4 * cut->w, wholeRow)) << "row " << y;
+        }
     }
 }
 
