@@ -8,17 +8,23 @@ import os
 import subprocess
 import sys
 
-RATE, BAR = 44100, 16 * 5110  # the same tempo as make-music.py
+BAR_SECONDS = 16 * 5110 / 44100  # the same tempo as make-music.py
 DEFAULT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "theme.ogg")
 
 
-def decode(path):
-    raw = subprocess.run(["sox", path, "-t", "raw", "-e", "signed", "-b", "16", "-c", "2",
-                          "-L", "-"], check=True, capture_output=True).stdout
+def info(path, option):
+    return int(subprocess.run(["sox", "--i", option, path], check=True, capture_output=True,
+                              text=True).stdout)
+
+
+def decode(path, channels):
+    """Each channel's samples, at the file's own rate."""
+    raw = subprocess.run(["sox", path, "-t", "raw", "-e", "signed", "-b", "16", "-L", "-"],
+                         check=True, capture_output=True).stdout
     pcm = array.array("h", raw)
     if sys.byteorder != "little":
         pcm.byteswap()
-    return pcm[0::2], pcm[1::2]
+    return [pcm[c::channels] for c in range(channels)]
 
 
 def percentile(values, q):
@@ -29,11 +35,14 @@ def percentile(values, q):
 def main():
     path = sys.argv[1] if len(sys.argv) > 1 else DEFAULT
     ok = True
-    channels = decode(path)
+    rate, count = info(path, "-r"), info(path, "-c")
+    bar = BAR_SECONDS * rate
+    channels = decode(path, count)
     frames = len(channels[0])
-    print(f"{frames} frames = {frames / RATE:.3f} s = {frames / BAR:.4f} bars")
-    ok &= frames % BAR == 0
-    for name, x in zip(("left", "right"), channels):
+    print(f"{rate} Hz, {count} channel(s): {frames} frames = {frames / rate:.3f} s = {frames / bar:.4f} bars")
+    ok &= bar.is_integer() and frames % int(bar) == 0
+    names = ("mono",) if count == 1 else ("left", "right")
+    for name, x in zip(names, channels):
         steps = [abs(x[i + 1] - x[i]) for i in range(len(x) - 1)]
         seam = abs(x[0] - x[-1])
         typical, high = percentile(steps, 0.5), percentile(steps, 0.999)

@@ -1,20 +1,27 @@
 #!/usr/bin/python3
-# Composes and renders theme.ogg (stereo 44100 Hz, 64 kbit/s, 48 bars) with oggenc; run: assets/make/make-music.py
+# Composes and renders theme.ogg (mono 22050 Hz, 16 bars) with sox and oggenc; run: assets/make/make-music.py
 """A small chiptune in A minor: pulse-wave lead with echo, triangle bass, pulse arpeggio, drums.
 
-The track loops seamlessly: it lasts an exact number of bars, and every sound that rings past
-the last sample is mixed back onto the first ones, just as it would sound when the loop
-restarts. Plain Python (wave, array, random with a fixed seed): no extra packages.
+The loop is the tune's verse and its bridge with a harmony line, 16 bars: the bridge ends on E
+and leads back into the verse's A minor. It loops seamlessly: it lasts an exact number of bars,
+and every sound that rings past the last sample is mixed back onto the first ones, just as it
+would sound when the loop restarts. It is rendered at 44100 Hz, mixed to mono and halved to
+22050 Hz (sox, over three copies of the loop so that the filter sees the loop's own neighbours at
+both ends): the game decodes it when the player first switches the music on, and a short,
+light track decodes quickly. Plain Python (wave, array, random with a fixed seed) besides sox
+and oggenc.
 """
 import array
 import math
 import os
 import random
 import subprocess
+import sys
 import tempfile
 import wave
 
-RATE = 44100
+RATE = 44100  # rendering; the file has half of it
+OUT_RATE = RATE // 2
 STEP = 5110  # samples per sixteenth note: about 129.5 beats per minute
 BAR = 16 * STEP
 OUT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "theme.ogg")
@@ -45,33 +52,24 @@ def phrase(text):
     return out
 
 
-INTRO = ["Am", "F", "G", "E"]
 VERSE = ["Am", "F", "C", "G", "Am", "F", "G", "E"]
-VERSE_END = ["Am", "F", "C", "G", "Am", "F", "G", "Am"]
 BRIDGE = ["F", "G", "Em", "Am", "Dm", "G", "C", "E"]
 
-VERSE_HEAD = """E5:2 A4:2 C5:2 E5:2 D5:4 C5:2 B4:2   C5:6 A4:2 F4:4 A4:2 C5:2
-                G4:2 C5:2 E5:2 G5:2 F5:2 E5:2 D5:4   D5:6 B4:2 G4:8
-                E5:2 A5:2 G5:2 E5:2 C5:4 D5:2 E5:2   F5:6 E5:2 D5:2 C5:2 A4:4"""
-VERSE_MEL = phrase(VERSE_HEAD + " B4:2 D5:2 G5:4 F5:2 D5:2 B4:4   B4:6 G#4:2 E4:4 -:4")
-VERSE_END_MEL = phrase(VERSE_HEAD + " B4:2 D5:2 G5:2 F5:2 E5:2 D5:2 C5:2 B4:2   A4:12 -:4")
+VERSE_MEL = phrase("""E5:2 A4:2 C5:2 E5:2 D5:4 C5:2 B4:2   C5:6 A4:2 F4:4 A4:2 C5:2
+                       G4:2 C5:2 E5:2 G5:2 F5:2 E5:2 D5:4   D5:6 B4:2 G4:8
+                       E5:2 A5:2 G5:2 E5:2 C5:4 D5:2 E5:2   F5:6 E5:2 D5:2 C5:2 A4:4
+                       B4:2 D5:2 G5:4 F5:2 D5:2 B4:4   B4:6 G#4:2 E4:4 -:4""")
 BRIDGE_MEL = phrase("""A5:4 G5:2 F5:2 C5:4 F5:4   G5:6 F5:2 D5:4 B4:4
                        E5:2 G5:2 B5:4 A5:2 G5:2 E5:4   A5:12 -:4
                        F5:2 E5:2 D5:2 A4:2 D5:4 F5:4   G5:2 F5:2 D5:2 B4:2 D5:4 G5:4
                        E5:6 D5:2 C5:4 E5:4   B4:4 G#4:4 E4:4 B4:4""")
 
-# (chords, melody, harmony under the melody, drums: "hats", "kick" or "full")
+# (chords, melody, harmony under the melody)
 SECTIONS = [
-    (INTRO[:2], None, False, "hats"),
-    (INTRO[2:], None, False, "kick"),
-    (VERSE, VERSE_MEL, False, "full"),
-    (VERSE_END, VERSE_END_MEL, False, "full"),
-    (BRIDGE, BRIDGE_MEL, False, "full"),
-    (VERSE, VERSE_MEL, False, "full"),
-    (BRIDGE, BRIDGE_MEL, True, "full"),
-    (INTRO, None, False, "full"),
+    (VERSE, VERSE_MEL, False),
+    (BRIDGE, BRIDGE_MEL, True),
 ]
-BARS = sum(len(chords) for chords, _, _, _ in SECTIONS)
+BARS = sum(len(chords) for chords, _, _ in SECTIONS)
 LENGTH = BARS * BAR
 
 # ---- instruments: each returns a list of float samples, cached by its arguments ----
@@ -184,11 +182,11 @@ def hat(open_):
 # ---- score ----
 
 class Track:
-    """A mono voice on the loop; sound past the end wraps onto the start."""
+    """A voice on the loop with its share of the mix; sound past the end wraps onto the start."""
 
-    def __init__(self, left, right):
+    def __init__(self, gain):
         self.buf = array.array("d", bytes(8 * LENGTH))
-        self.left, self.right = left, right
+        self.gain = gain
 
     def add(self, start, samples, gain):
         buf = self.buf
@@ -216,7 +214,7 @@ def play_melody(lead, harmony, start, melody, with_harmony):
         pos += length * STEP
 
 
-def play_bar(tracks, start, chord, drums, quiet_arp):
+def play_bar(tracks, start, chord):
     pcs = CHORDS[chord]
     root = 36 + pcs[0] if 36 + pcs[0] >= 40 else 48 + pcs[0]
     for k, step in enumerate((0, 12, 0, 12, 0, 12, 7, 12)):
@@ -225,14 +223,14 @@ def play_bar(tracks, start, chord, drums, quiet_arp):
     tones = sorted(tones) + [t + 12 for t in sorted(tones)][:2]
     for k, idx in enumerate((0, 1, 2, 3, 4, 3, 2, 1) * 2):
         tracks["arp"].add(start + k * STEP, pulse(tones[idx], STEP - 300, 0.125, 1500.0, 0.1, False),
-                          0.06 if quiet_arp else 0.11)
+                          0.06)
     for k in range(16):
         at = start + k * STEP
         if k % 2 == 0:
             tracks["hat"].add(at, hat(k % 8 == 6), 0.10 if k % 4 == 2 else 0.06)
-        if drums in ("kick", "full") and k in (0, 8, 10):
+        if k in (0, 8, 10):
             tracks["kick"].add(at, kick(), 0.55)
-        if drums == "full" and k in (4, 12):
+        if k in (4, 12):
             tracks["snare"].add(at, snare(), 0.30)
 
 
@@ -247,48 +245,55 @@ def echo(track, delay, gains):
 
 def render():
     tracks = {
-        "lead": Track(0.9, 0.75), "harmony": Track(0.6, 0.9), "bass": Track(1.0, 1.0),
-        "arp": Track(0.55, 1.0), "kick": Track(1.0, 1.0), "snare": Track(0.9, 1.0),
-        "hat": Track(1.0, 0.6),
+        "lead": Track(0.8), "harmony": Track(0.75), "bass": Track(1.0), "arp": Track(0.8),
+        "kick": Track(1.0), "snare": Track(0.95), "hat": Track(0.8),
     }
     pos = 0
-    for chords, melody, with_harmony, drums in SECTIONS:
-        if melody:
-            assert sum(length for _, length in melody) == 16 * len(chords), "melody must fill its bars"
-            play_melody(tracks["lead"], tracks["harmony"], pos, melody, with_harmony)
+    for chords, melody, with_harmony in SECTIONS:
+        assert sum(length for _, length in melody) == 16 * len(chords), "melody must fill its bars"
+        play_melody(tracks["lead"], tracks["harmony"], pos, melody, with_harmony)
         for chord in chords:
-            play_bar(tracks, pos, chord, drums, melody is not None)
+            play_bar(tracks, pos, chord)
             pos += BAR
     echo(tracks["lead"], 6 * STEP, (0.28, 0.1))
-    left = array.array("d", bytes(8 * LENGTH))
-    right = array.array("d", bytes(8 * LENGTH))
+    mix = array.array("d", bytes(8 * LENGTH))
     for t in tracks.values():
         for i, v in enumerate(t.buf):
-            left[i] += v * t.left
-            right[i] += v * t.right
-    return left, right
+            mix[i] += v * t.gain
+    return mix
 
 
-def write_wav(path, left, right):
-    peak = max(max(map(abs, left)), max(map(abs, right)))
-    scale = 0.7 * 32767 / peak  # about -3 dBFS, headroom for the encoder
-    frames = array.array("h", bytes(4 * LENGTH))
-    for i in range(LENGTH):
-        frames[2 * i] = int(round(left[i] * scale))
-        frames[2 * i + 1] = int(round(right[i] * scale))
+def write_wav(path, frames, rate):
     with wave.open(path, "wb") as w:
-        w.setnchannels(2)
+        w.setnchannels(1)
         w.setsampwidth(2)
-        w.setframerate(RATE)
+        w.setframerate(rate)
         w.writeframes(frames.tobytes())
 
 
+def halve_rate(mix, tmp):
+    """The loop at OUT_RATE: three copies in a row are resampled and the middle one is kept, so
+    that the filter at each end of the loop reads the loop's own other end."""
+    scale = 0.7 * 32767 / max(map(abs, mix))  # about -3 dBFS, headroom for the encoder
+    frames = array.array("h", (int(round(v * scale)) for v in mix))
+    tripled, halved = os.path.join(tmp, "tripled.wav"), os.path.join(tmp, "halved.wav")
+    write_wav(tripled, frames * 3, RATE)
+    subprocess.run(["sox", "-D", tripled, halved, "rate", str(OUT_RATE)], check=True)
+    with wave.open(halved, "rb") as w:
+        out = array.array("h", w.readframes(w.getnframes()))
+    if sys.byteorder != "little":
+        out.byteswap()
+    n = LENGTH * OUT_RATE // RATE
+    assert len(out) == 3 * n, "the rate must divide the loop exactly"
+    return out[n:2 * n]
+
+
 def main():
-    left, right = render()
+    mix = render()
     with tempfile.TemporaryDirectory() as tmp:
         wav = os.path.join(tmp, "theme.wav")
-        write_wav(wav, left, right)
-        subprocess.run(["oggenc", "-Q", "-b", "64", "-s", "1004", "-o", OUT, wav], check=True)
+        write_wav(wav, halve_rate(mix, tmp), OUT_RATE)
+        subprocess.run(["oggenc", "-Q", "-q", "1", "-s", "1004", "-o", OUT, wav], check=True)
     print(f"{OUT}: {os.path.getsize(OUT)} bytes, {BARS} bars, {LENGTH / RATE:.3f} s")
 
 

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SoundCase{{"click", sound_click, sound_click_len}, 0.15, 0.20},
                     SoundCase{{"bomb", sound_bomb, sound_bomb_len}, 0.22, 0.30},
                     SoundCase{{"flag", sound_flag, sound_flag_len}, 0.02, 0.05},
-                    SoundCase{{"theme", sound_theme, sound_theme_len}, 85.0, 93.0}),
+                    SoundCase{{"theme", sound_theme, sound_theme_len}, 29.0, 31.0}),
     [](const auto& info) { return std::string(info.param.blob.name); });
 
 class EmbeddedMusic : public MixerTest {};
