@@ -36,12 +36,15 @@ struct SoundAsset {
 };
 
 // Load order; a failed load is looked for in the same order.
-const SoundAsset kSounds[] = {
+const SoundAsset kEffects[] = {
     {SOUND_CLICK, {sound_click, &sound_click_len}},
     {SOUND_FLAG, {sound_flag, &sound_flag_len}},
     {SOUND_BOMB, {sound_bomb, &sound_bomb_len}},
-    {SOUND_THEME, {sound_theme, &sound_theme_len}},
 };
+
+// Set once the music has been asked for in this run, decoded or not: a track that cannot be
+// decoded is reported once, not at every key.
+bool musicTried = false;
 
 SDL_RWops* OpenAsset(const Asset& asset) {
     return SDL_RWFromConstMem(asset.bytes, static_cast<int>(*asset.length));
@@ -52,22 +55,29 @@ int MixerVolume(float share) {
     return static_cast<int>(128 * share);
 }
 
-void LoadSounds() {
-    for (const SoundAsset& sound : kSounds) {
-        // The loader owns the stream and closes it, also when loading fails.
-        mSoundNum[sound.slot] = Mix_LoadWAV_RW(OpenAsset(sound.asset), 1);
+// The loader owns the stream and closes it, also when loading fails.
+Mix_Chunk* LoadSound(const Asset& asset) {
+    return Mix_LoadWAV_RW(OpenAsset(asset), 1);
+}
+
+void ReportUnloadedSound() {
+    std::fprintf(stderr, "Unable to load sound: %s\n", SDL_GetError());
+    mAudioAvailable = false;
+}
+
+void LoadEffects() {
+    for (const SoundAsset& sound : kEffects) {
+        mSoundNum[sound.slot] = LoadSound(sound.asset);
     }
-    for (const SoundAsset& sound : kSounds) {
+    for (const SoundAsset& sound : kEffects) {
         if (!mSoundNum[sound.slot]) {
-            std::fprintf(stderr, "Unable to load sound: %s\n", SDL_GetError());
-            mAudioAvailable = false;
+            ReportUnloadedSound();
             return;
         }
     }
-    for (int slot : {SOUND_CLICK, SOUND_BOMB, SOUND_FLAG}) {
-        Mix_VolumeChunk(mSoundNum[slot], MixerVolume(mSoundVolume));
+    for (const SoundAsset& sound : kEffects) {
+        Mix_VolumeChunk(mSoundNum[sound.slot], MixerVolume(mSoundVolume));
     }
-    Mix_VolumeChunk(mSoundNum[SOUND_THEME], MixerVolume(mMusicVolume));
 }
 
 // False only when the image cannot be decoded; a texture that cannot be made stays null.
@@ -127,7 +137,23 @@ void OpenMixerAndLoadSounds() {
     mAudioAvailable = true;
     // Channel 0 belongs to the music; effects get the first free one of the rest.
     Mix_ReserveChannels(1);
-    LoadSounds();
+    musicTried = false;
+    LoadEffects();
+}
+
+Mix_Chunk* MusicChunk() {
+    const bool mixerOpen = Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+    if (mSoundNum[SOUND_THEME] == nullptr && !musicTried && mixerOpen) {
+        musicTried = true;
+        Mix_Chunk* theme = LoadSound({sound_theme, &sound_theme_len});
+        if (!theme) {
+            ReportUnloadedSound();
+            return nullptr;
+        }
+        Mix_VolumeChunk(theme, MixerVolume(mMusicVolume));
+        mSoundNum[SOUND_THEME] = theme;
+    }
+    return mSoundNum[SOUND_THEME];
 }
 
 bool LoadImages() {

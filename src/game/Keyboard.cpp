@@ -72,7 +72,7 @@ void BoardKey(bool open) {
 }
 
 void StartMusic() {
-    Mix_PlayChannelTimed(MUSIC_CHANNEL, mSoundNum[SOUND_THEME], -1, -1);
+    Mix_PlayChannelTimed(MUSIC_CHANNEL, MusicChunk(), -1, -1);
 }
 
 void StopMusic() {
@@ -93,7 +93,7 @@ void SoundKey() {
     mUseSound = !mUseSound;
     // From now on the file keeps the player's own choice.
     mSavedSound = mUseSound;
-    if (mUseSound && mUseMusic && mAudioAvailable && mSoundNum[SOUND_THEME] != nullptr) {
+    if (mUseSound && mUseMusic && mAudioAvailable && MusicChunk() != nullptr) {
         StartMusic();
     } else if (!mUseSound) {
         StopMusic();
@@ -103,7 +103,7 @@ void SoundKey() {
 
 void MusicKey() {
     mUseMusic = !mUseMusic;
-    if (mUseMusic && mUseSound && mSoundNum[SOUND_THEME] != nullptr) {
+    if (mUseMusic && mUseSound && MusicChunk() != nullptr) {
         StartMusic();
     } else {
         StopMusic();

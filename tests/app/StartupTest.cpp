@@ -11,6 +11,7 @@
 #include "TempDir.h"
 #include "Window.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +81,24 @@ TEST_F(Startup, QuittingInTheMiddleOfAGameRecordsItAsNotWon) {
         kinds.push_back(line.substr(0, line.find(' ')));
     }
     EXPECT_EQ(kinds, (std::vector<std::string>{"start", "left", "start", "left", "start", "left"}));
+}
+
+// Start-up decodes the effects at their volume (38 of 128); the music waits until it is first
+// played, and then plays at its own (25).
+TEST_F(Startup, DecodesTheMusicOnlyWhenItIsFirstPlayed) {
+    ASSERT_EQ(Init(), 0);
+    ASSERT_TRUE(mAudioAvailable);
+    for (int slot : {SOUND_CLICK, SOUND_BOMB, SOUND_FLAG}) {
+        ASSERT_NE(mSoundNum[slot], nullptr) << "slot " << slot;
+        EXPECT_EQ(Mix_VolumeChunk(mSoundNum[slot], -1), 38) << "slot " << slot;
+    }
+    EXPECT_EQ(mSoundNum[SOUND_THEME], nullptr);
+    Push(SDL_KEYDOWN, SDLK_m);
+    LoopFrame();
+    ASSERT_NE(mSoundNum[SOUND_THEME], nullptr);
+    EXPECT_EQ(Mix_VolumeChunk(mSoundNum[SOUND_THEME], -1), 25);
+    EXPECT_NE(Mix_Playing(0), 0);
+    End();
 }
 
 struct AudioCase {

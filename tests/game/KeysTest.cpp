@@ -284,7 +284,7 @@ TEST_P(MusicTest, FollowsBothSwitches) {
     mUseMusic = c.music;
     mAudioAvailable = c.available;
     if (c.playing) {
-        Mix_PlayChannelTimed(0, mSoundNum[SOUND_THEME], -1, -1);
+        Mix_PlayChannelTimed(0, MusicChunk(), -1, -1);
     }
     ProcessKey(KeyPress(c.key));
     EXPECT_EQ(Mix_Playing(0) != 0, c.expectPlaying);
