@@ -1,6 +1,6 @@
-// Times the one start-up step no game code can shorten: decoding the embedded music track into a
+// Times what the first play of the music costs: decoding the embedded music track into a
 // mixer chunk, with the mixer opened as the game opens it, under the dummy audio driver.
-// Prints the milliseconds; bench/figures compares the game's start-up against it.
+// Prints the milliseconds (bench/figures).
 #include "Resources.h"
 
 #include <SDL.h>
