@@ -75,7 +75,21 @@ void StartAudio() {
     mGameOver = false;
     mGameStartTicks = 0;
     mGameEndTicks = 0;
+    if (OpensAudioAfterFirstFrame()) {
+        // Until the device opens, sound counts as there while SDL's audio subsystem is.
+        mAudioAvailable = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    } else {
+        OpenMixerAndLoadSounds();
+    }
+}
+
+// The first frame reaches the screen before the audio device opens (Platform.h); the title
+// follows should the device turn out unavailable.
+void ShowFirstFrameThenOpenAudio() {
+    PresentFrame(mGameOver);
+    ShowPresentedFrame();
     OpenMixerAndLoadSounds();
+    UpdateWindowTitle();
 }
 
 bool LoadGraphics() {
@@ -171,6 +185,9 @@ int Init() {
     FitWindowToBoard();
     RefreshMap(false);
     UpdateWindowTitle();
+    if (OpensAudioAfterFirstFrame()) {
+        ShowFirstFrameThenOpenAudio();
+    }
     return 0;
 }
 

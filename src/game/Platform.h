@@ -39,6 +39,11 @@ int DefaultWindowScale(SDL_Window* window, int viewWidth, int viewHeight);
 // vibration where the device has one; the desktop has nothing to add.
 void ConfirmLongPress();
 
+// The browser opens the audio device only once the first frame is on screen: creating a page's
+// audio context takes longer than all the rest of the start-up, and no sound can play before
+// the player's first click or key anyway. The desktop opens it during start-up.
+bool OpensAudioAfterFirstFrame();
+
 // The browser keeps an unfinished game for the next visit of the page (SavedGame.h); the
 // desktop starts every run on a fresh board.
 bool ResumesUnfinishedGame();

@@ -65,6 +65,10 @@ void ShowPresentedFrame() {}
 
 void ConfirmLongPress() {}
 
+bool OpensAudioAfterFirstFrame() {
+    return false;
+}
+
 bool ResumesUnfinishedGame() {
     return false;
 }

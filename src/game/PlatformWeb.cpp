@@ -77,6 +77,10 @@ void ConfirmLongPress() {
     TessarkVibrate();
 }
 
+bool OpensAudioAfterFirstFrame() {
+    return true;
+}
+
 bool ResumesUnfinishedGame() {
     return true;
 }

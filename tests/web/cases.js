@@ -389,6 +389,16 @@ const CASES = {
     await clickOpens(page);
   },
 
+  // The audio device opens only once the first frame is on screen; the music then plays
+  // through it.
+  async sound_after_first_frame({ page }) {
+    await freshBoard(page);
+    await waitFor('the audio device to open', () => page.evaluate(() =>
+      Boolean(Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode)));
+    await page.keyboard.press('m');
+    await waitTitle(page, BEGINNER.replace('music: off', 'music: on'));
+  },
+
   async click({ page }) {
     await freshBoard(page);
     await click(page, cellCentre(4, 4));
