@@ -30,6 +30,9 @@ bool StartVideo() {
     // Touches and clicks are handled apart; SDL must not translate one into the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // In the browser SDL would sleep inside SDL_Delay and the buffer swap; the game sleeps
+    // only where Platform.h says, and the libraries need no Asyncify.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         std::fprintf(stderr, "Unable to initialize SDL: %s\n", SDL_GetError());
         return false;

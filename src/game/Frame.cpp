@@ -3,6 +3,7 @@
 #include "GameState.h"
 #include "Input.h"
 #include "Pause.h"
+#include "Platform.h"
 #include "SavedGame.h"
 #include "View.h"
 
@@ -57,7 +58,7 @@ bool LoopFrame() {
 
 int Loop() {
     while (!LoopFrame()) {
-        SDL_Delay(50);
+        WaitBetweenFrames(50);
     }
     return 0;
 }

@@ -25,6 +25,11 @@ void PersistRemovedFile(const std::string& path);
 // only what differs from this, so that it never puts back what another tab saved meanwhile.
 void PersistLoadedState(const std::string& path, const std::string& text);
 
+// Waits between two frames. In the browser this hands control back to the page (Asyncify): the
+// game sleeps only here and in ShowPresentedFrame, since SDL is told never to sleep itself
+// (App.cpp), so that Asyncify can leave the libraries alone.
+void WaitBetweenFrames(unsigned milliseconds);
+
 // After a frame has been presented in the middle of handling an event: in the browser nothing
 // reaches the screen until the program hands control back, so this waits for one repaint.
 void ShowPresentedFrame();

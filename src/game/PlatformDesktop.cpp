@@ -61,6 +61,10 @@ void PersistRemovedFile(const std::string& /*path*/) {}
 
 void PersistLoadedState(const std::string& /*path*/, const std::string& /*text*/) {}
 
+void WaitBetweenFrames(unsigned milliseconds) {
+    SDL_Delay(milliseconds);
+}
+
 void ShowPresentedFrame() {}
 
 void ConfirmLongPress() {}

@@ -65,6 +65,10 @@ void PersistLoadedState(const std::string& path, const std::string& text) {
     TessarkStoredFile(path.c_str(), "loaded", text.data(), static_cast<int>(text.size()));
 }
 
+void WaitBetweenFrames(unsigned milliseconds) {
+    emscripten_sleep(milliseconds);
+}
+
 void ShowPresentedFrame() {
     TessarkWaitForRepaint();
 }

@@ -5,6 +5,7 @@
 #include "Frame.h"
 #include "GameState.h"
 #include "Log.h"
+#include "Platform.h"
 #include "Window.h"
 
 #include <SDL.h>
@@ -34,7 +35,7 @@ bool RunStep(SDL_Keycode key) {
         if (LoopFrame()) {
             return false;
         }
-        SDL_Delay(20);
+        WaitBetweenFrames(20);
     } while (static_cast<double>(static_cast<Uint32>(SDL_GetTicks() - start)) <
              350.0 / deploymentOptions.speed);
     return true;
