@@ -217,26 +217,56 @@ TEST_F(EmbeddedFont, RendersDigitsAndQuestionMarkInBoldWithinACell) {
     }
 }
 
-// The embedded face holds only the game's glyphs, cut from the full font at build time: each
-// must come out exactly as the full font draws it, size and every pixel.
-TEST_F(EmbeddedFont, DrawsEveryGameGlyphAsTheFullFontDoes) {
-    Font full = OpenBold({"full font", full_font_ttf, full_font_ttf_len});
-    ASSERT_NE(full, nullptr) << TTF_GetError();
-    EXPECT_EQ(TTF_FontHeight(font.get()), TTF_FontHeight(full.get()));
-    EXPECT_EQ(TTF_FontAscent(font.get()), TTF_FontAscent(full.get()));
-    for (const char* text : kGameGlyphs) {
-        SCOPED_TRACE(text);
-        const SDL_Color ink{150, 0, 0, 255};
-        Surface cut(TTF_RenderText_Blended(font.get(), text, ink));
-        Surface whole(TTF_RenderText_Blended(full.get(), text, ink));
+// Every text the game draws with its font is printable ASCII: each character alone, and all of
+// them in one line so that kerning between neighbours counts too.
+std::vector<std::string> PrintableTexts() {
+    std::vector<std::string> texts;
+    std::string line;
+    for (char c = ' '; c <= '~'; ++c) {
+        texts.emplace_back(1, c);
+        line += c;
+    }
+    texts.push_back(line);
+    return texts;
+}
+
+void ExpectSamePixels(TTF_Font* cutFont, TTF_Font* wholeFont, const std::string& text) {
+    SCOPED_TRACE("\"" + text + "\"");
+    const SDL_Color ink{150, 0, 0, 255};
+    Surface cut(TTF_RenderText_Blended(cutFont, text.c_str(), ink));
+    Surface whole(TTF_RenderText_Blended(wholeFont, text.c_str(), ink));
+    ASSERT_NE(cut, nullptr) << TTF_GetError();
+    ASSERT_NE(whole, nullptr) << TTF_GetError();
+    ASSERT_EQ(cut->w, whole->w);
+    ASSERT_EQ(cut->h, whole->h);
+    for (int y = 0; y < cut->h; ++y) {
+        const auto* cutRow = static_cast<const Uint8*>(cut->pixels) + y * cut->pitch;
+        const auto* wholeRow = static_cast<const Uint8*>(whole->pixels) + y * whole->pitch;
+        EXPECT_TRUE(std::equal(cutRow, cutRow + 4 * cut->w, wholeRow)) << "row " << y;
+    }
+}
+
+// The embedded face holds only the game's glyphs, cut from the full font at build time: as the
+// game opens it (18 points bold for the board, 10 points for the records view), each text must
+// come out exactly as the full font draws it, size and every pixel.
+TEST_F(EmbeddedFont, DrawsEveryGameTextAsTheFullFontDoes) {
+    struct Face {
+        int points;
+        int style;
+    };
+    for (const Face face : {Face{18, TTF_STYLE_BOLD}, Face{10, TTF_STYLE_NORMAL}}) {
+        SCOPED_TRACE(face.points);
+        Font cut(TTF_OpenFontRW(Open({"font", font_ttf, font_ttf_len}), 1, face.points));
+        Font whole(
+            TTF_OpenFontRW(Open({"full font", full_font_ttf, full_font_ttf_len}), 1, face.points));
         ASSERT_NE(cut, nullptr) << TTF_GetError();
         ASSERT_NE(whole, nullptr) << TTF_GetError();
-        ASSERT_EQ(cut->w, whole->w);
-        ASSERT_EQ(cut->h, whole->h);
-        for (int y = 0; y < cut->h; ++y) {
-            const auto* cutRow = static_cast<const Uint8*>(cut->pixels) + y * cut->pitch;
-            const auto* wholeRow = static_cast<const Uint8*>(whole->pixels) + y * whole->pitch;
-            EXPECT_TRUE(std::equal(cutRow, cutRow + 4 * cut->w, wholeRow)) << "row " << y;
+        TTF_SetFontStyle(cut.get(), face.style);
+        TTF_SetFontStyle(whole.get(), face.style);
+        EXPECT_EQ(TTF_FontHeight(cut.get()), TTF_FontHeight(whole.get()));
+        EXPECT_EQ(TTF_FontAscent(cut.get()), TTF_FontAscent(whole.get()));
+        for (const std::string& text : PrintableTexts()) {
+            ExpectSamePixels(cut.get(), whole.get(), text);
         }
     }
 }
