@@ -88,6 +88,10 @@ bool InitializeMap(int x, int y) {
     if (mMapInitialized) {
         return true;
     }
+    // The clock starts at the click, and the placement (the notice's frame included) counts as
+    // paused: the player cannot act then, so a long generation costs nothing.
+    const Uint32 clicked = InputTicks();
+    const Uint32 placingSince = SDL_GetTicks();
     mGenerating = true;
     NotifyView(VIEW_TITLE);
     NotifyView(VIEW_FRAME_BEFORE_PLACEMENT);
@@ -114,8 +118,8 @@ bool InitializeMap(int x, int y) {
         return false;
     }
     mMapInitialized = true;
-    // The clock starts after placement, so a long generation costs the player nothing.
-    mGameStartTicks = SDL_GetTicks();
+    mGameStartTicks = clicked;
+    mPausedTicks = SDL_GetTicks() - placingSince;
     RecordGameStarted();
     return true;
 }
@@ -163,7 +167,7 @@ void CheckWin() {
     mMap->setStateByValue(FIELD_VALUE_BOMB, FIELD_STATE_OPEN);
     mGameOver = true;
     mGameWon = true;
-    mGameEndTicks = SDL_GetTicks();
+    StopClock();
     RecordGameWon();
     // 0 means no record yet, so a win under one second counts as 1 s (the counter shows 000).
     const int seconds = SDL_max(GetElapsedSeconds(), 1);
@@ -181,6 +185,6 @@ void FinishLoss() {
     mMap->setStateByValue(FIELD_VALUE_BOMB, FIELD_STATE_OPEN);
     mGameOver = true;
     mGameLost = true;
-    mGameEndTicks = SDL_GetTicks();
+    StopClock();
     RecordGameLost();
 }

@@ -13,6 +13,7 @@ namespace {
 
 // True when the frame should end the loop.
 bool DispatchEvent(const SDL_Event& event) {
+    const InputStamp stamp(event.common.timestamp);
     if (PausedViewTakes(event)) {
         return false;
     }

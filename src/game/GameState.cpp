@@ -27,6 +27,8 @@ int mWindowY = SDL_WINDOWPOS_UNDEFINED;
 int mWindowScale = 1;
 int mClockPauses = 0;
 Uint32 mClockPausedAt = 0;
+bool mInputStamped = false;
+Uint32 mInputStamp = 0;
 
 // --- per board: replaced by SelectDifficulty ----------------------------------------
 FieldMap* mMap = nullptr;
@@ -53,6 +55,19 @@ std::set<std::pair<Sint64, Sint64>> mFingers;
 int mTouchX = 0;
 int mTouchY = 0;
 Uint32 mTouchTicks = 0;
+
+InputStamp::InputStamp(Uint32 ticks) {
+    mInputStamped = true;
+    mInputStamp = ticks;
+}
+
+InputStamp::~InputStamp() {
+    mInputStamped = false;
+}
+
+Uint32 InputTicks() {
+    return mInputStamped ? mInputStamp : SDL_GetTicks();
+}
 
 int MapWidth() {
     return mMap != nullptr ? mMap->getWidth() : mDifficulties[mDifficulty].width;
@@ -88,8 +103,10 @@ Uint32 GetElapsedMs() {
     if (end == 0) {
         end = mClockPauses > 0 ? PausedSince() : SDL_GetTicks();
     }
-    // Unsigned on purpose: the difference stays right across the 49-day tick wrap.
-    return end - mGameStartTicks - mPausedTicks;
+    // Unsigned on purpose: the difference stays right across the 49-day tick wrap. A game
+    // ended by its first click has no time played beyond its placement.
+    const Uint32 span = end - mGameStartTicks;
+    return span > mPausedTicks ? span - mPausedTicks : 0;
 }
 
 int GetElapsedSeconds() {
@@ -110,4 +127,8 @@ void ResumeClock(Uint32 ticks) {
     if (mMapInitialized && mGameEndTicks == 0 && SDL_TICKS_PASSED(ticks, PausedSince())) {
         mPausedTicks += ticks - PausedSince();
     }
+}
+
+void StopClock() {
+    mGameEndTicks = InputTicks();
 }

@@ -51,6 +51,10 @@ extern int mWindowScale;
 extern int mClockPauses;
 extern Uint32 mClockPausedAt;
 
+// While an input event is handled: its time stamp (InputStamp below).
+extern bool mInputStamped;
+extern Uint32 mInputStamp;
+
 // --- per board: replaced by SelectDifficulty ----------------------------------------
 extern FieldMap* mMap;
 extern int mCursorX;
@@ -77,13 +81,28 @@ extern int mTouchX;
 extern int mTouchY;
 extern Uint32 mTouchTicks;
 
+// Marks the input event being handled for as long as it lives, so the clock reads the moment
+// of the click or key, not of the frame that handles it (up to a frame later).
+class InputStamp {
+  public:
+    explicit InputStamp(Uint32 ticks);
+    ~InputStamp();
+    InputStamp(const InputStamp&) = delete;
+    InputStamp& operator=(const InputStamp&) = delete;
+};
+// The time stamp of the input being handled; the current tick count outside one.
+Uint32 InputTicks();
+
 int MapWidth();
 int MapHeight();
 int BombCount();
-// The game clock: time played since the mines were placed, without the pauses.
+// The game clock: time played from the first uncovering's input to the input that ended the
+// game, without the pauses and the mine placement; never below 0.
 Uint32 GetElapsedMs();
 int GetElapsedSeconds();
 // Pauses nest: the clock runs again after as many resumes as there were pauses.
 // Both take the tick count of that moment, so an event's own time stamp can be passed.
 void PauseClock(Uint32 ticks);
 void ResumeClock(Uint32 ticks);
+// Freezes the clock at the ending input's time stamp.
+void StopClock();

@@ -12,6 +12,7 @@ bool Contains(const SDL_Rect& rect, int x, int y);
 void ProcessTouch(const SDL_TouchFingerEvent& event);
 void ApplyTouch();
 void ResetTouch();
-// Called once a frame with the tick count: a single finger held still on a board cell for
-// 400 ms acts at once, as a tap in the other touch bar mode would.
+// Called once a frame with the tick count, and at a finger's lift with the lift's time stamp: a
+// single finger held still on a board cell for 400 ms acts, as a tap in the other touch bar
+// mode would.
 void CheckLongPress(Uint32 ticks);

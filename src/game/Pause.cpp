@@ -29,12 +29,35 @@ void PauseOnWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
+namespace {
+
+// The key that took the cover away, while it is held: its repeats belong to the uncovering.
+SDL_Keycode mUncoveringKey = SDLK_UNKNOWN;
+
+bool UncoveringKeyTakes(const SDL_Event& event) {
+    if (mUncoveringKey == SDLK_UNKNOWN || event.key.keysym.sym != mUncoveringKey) {
+        return false;
+    }
+    // A fresh press means the release went unheard (the window was hidden meanwhile).
+    if (event.type == SDL_KEYUP || event.key.repeat == 0) {
+        mUncoveringKey = SDLK_UNKNOWN;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool PausedViewTakes(const SDL_Event& event) {
+    if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && UncoveringKeyTakes(event)) {
+        return true;
+    }
     if (!mGamePaused) {
         return false;
     }
     switch (event.type) {
     case SDL_KEYDOWN:
+        mUncoveringKey = event.key.keysym.sym;
         ResumeGame(event.key.timestamp);
         return true;
     case SDL_MOUSEBUTTONUP:

@@ -14,5 +14,6 @@ void ResumeGame(Uint32 ticks);
 void PauseOnWindowEvent(const SDL_WindowEvent& event);
 
 // True when the paused view takes the event: the first click, tap or key uncovers the board and
-// does nothing else, and presses and finger movements on the cover are dropped.
+// does nothing else (nor do that key's repeats until it is released), and presses and finger
+// movements on the cover are dropped.
 bool PausedViewTakes(const SDL_Event& event);

@@ -115,7 +115,7 @@ void FingerDown(const std::pair<Sint64, Sint64>& id, int x, int y, Uint32 ticks)
     mFacePressed = mTouchPending;
 }
 
-void FingerMovedOrUp(const std::pair<Sint64, Sint64>& id, int x, int y, bool up) {
+void FingerMovedOrUp(const std::pair<Sint64, Sint64>& id, int x, int y, bool up, Uint32 ticks) {
     if (mFingers.count(id) == 0) {
         return;
     }
@@ -124,6 +124,9 @@ void FingerMovedOrUp(const std::pair<Sint64, Sint64>& id, int x, int y, bool up)
         mFacePressed = false;
     }
     if (up) {
+        // The finger's own times judge the press, not the frame that handles its lift: a lift
+        // 400 ms after the finger went down is a long press even if no frame saw the threshold.
+        CheckLongPress(ticks);
         if (mTouchPending) {
             ApplyTouch();
         }
@@ -204,7 +207,7 @@ void ProcessTouch(const SDL_TouchFingerEvent& event) {
     if (event.type == SDL_FINGERDOWN) {
         FingerDown(id, x, y, event.timestamp);
     } else if (event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP) {
-        FingerMovedOrUp(id, x, y, event.type == SDL_FINGERUP);
+        FingerMovedOrUp(id, x, y, event.type == SDL_FINGERUP, event.timestamp);
     }
 }
 

@@ -136,7 +136,7 @@ void OpenRecordsView() {
         return;
     }
     mViewOpen = true;
-    PauseClock(SDL_GetTicks());
+    PauseClock(InputTicks());
     RenderTexts();
 }
 
@@ -145,7 +145,7 @@ void CloseRecordsView() {
         return;
     }
     mViewOpen = false;
-    ResumeClock(SDL_GetTicks());
+    ResumeClock(InputTicks());
     ReleaseTexts();
 }
 

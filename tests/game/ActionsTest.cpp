@@ -1,7 +1,9 @@
 #include "Headless.h"
 
 #include "Actions.h"
+#include "Drawing.h"
 #include "FieldMap.h"
+#include "Frame.h"
 #include "GameState.h"
 #include "LogCapture.h"
 #include "NoGuessChecker.h"
@@ -317,6 +319,53 @@ TEST_F(GameTest, ResetAfterALossKeepsModeAndCursor) {
     EXPECT_EQ(mCursorX, 3);
     EXPECT_EQ(mCursorY, 2);
     EXPECT_EQ(BombCount(), 10);
+}
+
+// A left click on a board cell pushed now and handled by a frame 40 ms later; the tick counts
+// just before and after the push bound the click's time stamp.
+struct PushedClick {
+    Uint32 before;
+    Uint32 after;
+};
+
+PushedClick ClickThenFrameLater(int column, int row) {
+    SDL_Event event = {};
+    event.button.x = column * CELL_SIZE + 5;
+    event.button.y = HEADER_HEIGHT + row * CELL_SIZE + 5;
+    event.button.button = SDL_BUTTON_LEFT;
+    const Uint32 before = SDL_GetTicks();
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        event.type = type;
+        SDL_PushEvent(&event);
+    }
+    const Uint32 after = SDL_GetTicks();
+    SDL_Delay(40);
+    LoopFrame();
+    return {before, after};
+}
+
+std::pair<int, int> FirstMine() {
+    for (int y = 0; y < MapHeight(); ++y) {
+        for (int x = 0; x < MapWidth(); ++x) {
+            if (mMap->map(x, y).getValue() == FIELD_VALUE_BOMB) {
+                return {x, y};
+            }
+        }
+    }
+    return {-1, -1};
+}
+
+TEST_F(GameTest, TheClockRunsFromTheClickToTheClickNotFromTheFrames) {
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const PushedClick first = ClickThenFrameLater(4, 4);
+    ASSERT_TRUE(mMapInitialized);
+    EXPECT_GE(mGameStartTicks, first.before);
+    EXPECT_LE(mGameStartTicks, first.after);
+    const std::pair<int, int> mine = FirstMine();
+    const PushedClick last = ClickThenFrameLater(mine.first, mine.second);
+    ASSERT_TRUE(mGameLost);
+    EXPECT_GE(mGameEndTicks, last.before);
+    EXPECT_LE(mGameEndTicks, last.after);
 }
 
 } // namespace

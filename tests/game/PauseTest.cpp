@@ -215,7 +215,7 @@ std::ostream& operator<<(std::ostream& out, const Uncover& u) {
     return out << u.name;
 }
 
-class PausedViewTest : public GameTest, public ::testing::WithParamInterface<Uncover> {
+class PausedGameTest : public GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
@@ -225,6 +225,8 @@ class PausedViewTest : public GameTest, public ::testing::WithParamInterface<Unc
         ASSERT_TRUE(mGamePaused);
     }
 };
+
+class PausedViewTest : public PausedGameTest, public ::testing::WithParamInterface<Uncover> {};
 
 TEST_P(PausedViewTest, TheFirstInputOnlyUncoversTheBoard) {
     const Uncover& u = GetParam();
@@ -265,6 +267,35 @@ INSTANTIATE_TEST_SUITE_P(
                 {WindowEvent(SDL_WINDOWEVENT_SHOWN), WindowEvent(SDL_WINDOWEVENT_RESTORED),
                  WindowEvent(SDL_WINDOWEVENT_EXPOSED), WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
                 false}));
+
+SDL_Event KeyRepeat(SDL_Keycode key) {
+    SDL_Event event = Key(key);
+    event.key.repeat = 1;
+    return event;
+}
+SDL_Event KeyRelease(SDL_Keycode key) {
+    SDL_Event event = Key(key);
+    event.type = SDL_KEYUP;
+    return event;
+}
+
+TEST_F(PausedGameTest, AKeyHeldOverTheCoverOnlyUncovers) {
+    const Field& cell = mMap->map(CELL_X, CELL_Y);
+    RunFrame({Key(SDLK_f), KeyRepeat(SDLK_f)});
+    EXPECT_FALSE(mGamePaused);
+    EXPECT_EQ(cell.getMark(), FIELD_MARK_NONE);
+    RunFrame({KeyRepeat(SDLK_f)});
+    EXPECT_EQ(cell.getMark(), FIELD_MARK_NONE);
+    // Released and pressed again, the key plays.
+    RunFrame({KeyRelease(SDLK_f), Key(SDLK_f)});
+    EXPECT_EQ(cell.getMark(), FIELD_MARK_FLAG);
+}
+
+TEST_F(PausedGameTest, OtherKeysPlayWhileTheUncoveringKeyIsHeld) {
+    RunFrame({Key(SDLK_SPACE), KeyRepeat(SDLK_SPACE), Key(SDLK_f), KeyRepeat(SDLK_SPACE)});
+    EXPECT_EQ(mMap->map(CELL_X, CELL_Y).getMark(), FIELD_MARK_FLAG);
+    EXPECT_EQ(mMap->map(CELL_X, CELL_Y).getState(), FIELD_STATE_CLOSED);
+}
 
 TEST_F(GameTest, LosingTheFocusDoesNotPause) {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -306,6 +306,10 @@ Finger Press(int x, int y, Uint32 ticks = T) {
 const Finger PRESS = Press(85, 141);
 const Finger LIFT = Up(85, 141);
 const Finger AT_400 = Frame(T + 400);
+// The lift of that finger, stamped with its own tick count.
+Finger LiftAt(Uint32 ticks, int x = 85, int y = 141) {
+    return {SDL_FINGERUP, 1, x, y, ticks};
+}
 
 void FingerStays(Outcome& o) {
     o.fingers = 1;
@@ -342,6 +346,15 @@ const Hold HOLDS[] = {
     {"later frames do nothing more", Board, {PRESS, AT_400, Frame(T + 900), LIFT}, FLAGGED},
     {"399 ms is a tap in waiting", Board, {PRESS, Frame(T + 399)}, Held},
     {"300 ms is a plain tap", Board, {PRESS, Frame(T + 50), Frame(T + 300), LIFT}, Opened},
+    // The lift's own stamp decides, whatever the frame that handles it.
+    {"lifted at 420 ms, handled at 430 ms", Board, {PRESS, LiftAt(T + 420), Frame(T + 430)},
+     FLAGGED},
+    {"lifted at 400 ms", Board, {PRESS, Frame(T + 350), LiftAt(T + 400)}, FLAGGED},
+    {"lifted at 399 ms, handled at 430 ms", Board, {PRESS, LiftAt(T + 399), Frame(T + 430)},
+     Opened},
+    {"lifted late in flag mode", FlagMode, {PRESS, LiftAt(T + 420)}, Opened},
+    {"moved off, lifted late", Board, {PRESS, Move(95, 141), LiftAt(T + 450, 95)}, Nothing},
+    {"the face, lifted late", Over, {Press(90, 28), LiftAt(T + 450, 90, 28)}, Fresh},
     {"400 ms in flag mode uncovers", FlagMode, {PRESS, AT_400}, StillHeld(Opened)},
     {"on a flag, question marks on", FlagOnCell, {PRESS, AT_400}, StillHeld(QUESTIONED)},
     {"on a flag, question marks off", NoQuestionMarks, {PRESS, AT_400}, StillHeld(UNMARKED)},
