@@ -1,5 +1,6 @@
 #include "DeploymentRuntime.h"
 
+#include "PlatformSystem.h"
 #include "Version.h"
 
 #include <cmath>
@@ -101,8 +102,8 @@ int DeploymentOptions::parse(int argc, char* argv[], bool instrument) {
 }
 
 FILE* DeploymentOptions::reopen(const char* name, const char* mode, FILE* stream) {
-    // The file API takes the UTF-8 name as it is; a name it rejects fails the reopen.
-    return std::freopen(name, mode[0] == 'w' ? "w" : "a", stream);
+    // A name the system rejects (on Windows also one that is not valid UTF-8) fails the reopen.
+    return ReopenStream(name, mode[0] == 'w' ? "w" : "a", stream);
 }
 
 void DeploymentOptions::log(void* /*userdata*/, int /*category*/, SDL_LogPriority /*priority*/,

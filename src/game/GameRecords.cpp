@@ -5,6 +5,7 @@
 #include "GameState.h"
 #include "Journal.h"
 #include "Log.h"
+#include "PlatformSystem.h"
 #include "RecordsText.h"
 #include "StoredFiles.h"
 #include "ThreeBV.h"
@@ -36,7 +37,7 @@ std::string Today() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     char date[16] = "1970-01-01";
-    if (localtime_r(&now, &local) != nullptr) {
+    if (LocalTime(now, local)) {
         std::strftime(date, sizeof date, "%Y-%m-%d", &local);
     }
     return date;
@@ -71,7 +72,9 @@ JournalContents ReadRecordsFile(const std::string& path, std::string& text) {
     ReadStoredFile(path, text);
     JournalContents contents = ReadJournal(text);
     for (const SkippedLine& line : contents.skipped) {
-        LogMessage(LOG_WARN, "Records file line %zu skipped: %s", line.number, line.reason.c_str());
+        // %lu: Windows' printf knows no %zu.
+        LogMessage(LOG_WARN, "Records file line %lu skipped: %s",
+                   static_cast<unsigned long>(line.number), line.reason.c_str());
     }
     return contents;
 }

@@ -8,7 +8,7 @@ struct SDL_Window;
 // (PlatformDesktop.cpp or PlatformWeb.cpp); the rest of the game calls only these.
 
 // Makes a file of the game's that was just written durable before it counts as saved: on the
-// desktop it reaches the disk (fsync). The browser's files live in memory until the Persist
+// desktop it reaches the disk (SyncToDisk). The browser's files live in memory until the Persist
 // calls below keep them, and there Emscripten's fsync would even sleep (Asyncify), which code
 // called by the page while the game sleeps must never do.
 bool FlushStoredFile(int fd);

@@ -1,8 +1,8 @@
 #include "DisplayQueries.h"
 #include "Platform.h"
+#include "PlatformSystem.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -47,7 +47,7 @@ bool UsableRoom(SDL_Window* window, int display, int& width, int& height) {
 } // namespace
 
 bool FlushStoredFile(int fd) {
-    return fsync(fd) == 0;
+    return SyncToDisk(fd);
 }
 
 // The desktop's file system and window need no help: a renamed file is on disk, and a

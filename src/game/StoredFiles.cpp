@@ -1,51 +1,32 @@
 #include "StoredFiles.h"
 
 #include "Platform.h"
+#include "PlatformSystem.h"
 
 #include <SDL.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = write(fd, text.data() + done, text.size() - done);
-        if (written < 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 // A save killed between creating its temporary file and the rename leaves that file behind;
 // the next read removes those whose process has ended.
 void RemoveStaleTemporaries(const std::string& path) {
     namespace fs = std::filesystem;
-    const fs::path file(path);
-    const std::string prefix = file.filename().string() + ".tmp-";
+    const fs::path file = fs::u8path(path);
+    const std::string prefix = file.filename().u8string() + ".tmp-";
     std::error_code error;
     for (fs::directory_iterator entry(file.parent_path(), error), end; !error && entry != end;
          entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
+        const std::string name = entry->path().filename().u8string();
         if (name.compare(0, prefix.size(), prefix) != 0) {
             continue;
         }
         const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
-        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
-            std::error_code ignored;
-            fs::remove(entry->path(), ignored);
+        if (pid > 0 && ProcessHasEnded(pid)) {
+            RemoveFile(entry->path().u8string());
         }
     }
 }
@@ -64,25 +45,33 @@ std::string StoredFilePath(const char* name) {
 
 bool ReadStoredFile(const std::string& path, std::string& text) {
     RemoveStaleTemporaries(path);
-    std::ifstream in(path, std::ios::binary);
+    std::FILE* in = OpenFile(path, "rb");
     if (!in) {
         return false;
     }
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    text = contents.str();
-    return true;
+    std::string contents;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+        contents.append(buffer, got);
+    }
+    const bool complete = !std::ferror(in);
+    std::fclose(in);
+    if (complete) {
+        text = contents;
+    }
+    return complete;
 }
 
 bool ReplaceStoredFile(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp-" + std::to_string(getpid());
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const std::string temporary = path + ".tmp-" + std::to_string(CurrentProcessId());
+    const int fd = OpenForWriting(temporary, false);
     if (fd < 0) {
         return false;
     }
     const bool written = WriteAll(fd, text) && FlushStoredFile(fd);
-    if (close(fd) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (!CloseFile(fd) || !written || !ReplaceFile(temporary, path)) {
+        RemoveFile(temporary);
         return false;
     }
     PersistReplacedFile(path, text);
@@ -90,12 +79,12 @@ bool ReplaceStoredFile(const std::string& path, const std::string& text) {
 }
 
 bool AppendToStoredFile(const std::string& path, const std::string& lines) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    const int fd = OpenForWriting(path, true);
     if (fd < 0) {
         return false;
     }
     const bool written = WriteAll(fd, lines) && FlushStoredFile(fd);
-    if (close(fd) != 0 || !written) {
+    if (!CloseFile(fd) || !written) {
         return false;
     }
     PersistAppendedLines(path, lines);
@@ -103,7 +92,7 @@ bool AppendToStoredFile(const std::string& path, const std::string& lines) {
 }
 
 bool RemoveStoredFile(const std::string& path) {
-    if (std::remove(path.c_str()) != 0 && errno != ENOENT) {
+    if (!RemoveFile(path)) {
         return false;
     }
     PersistRemovedFile(path);
