@@ -8,19 +8,21 @@
 #include "Neighbourhood.h"
 #include "Pause.h"
 #include "StoredFiles.h"
+#include "TextReader.h"
 
 #include <SDL.h>
 
 #include <locale>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 constexpr const char* FILE_NAME = "game.sav";
-constexpr const char* FIRST_LINE = "tessark-game 1";
+constexpr int VERSION = 1;
 // Numbers have at most nine digits, so they always fit an int and the milliseconds a Uint32.
-constexpr std::size_t MAX_DIGITS = 9;
+constexpr int MAX_NUMBER = 999999999;
 
 // One letter per cell. A game in progress has no open mine and no mark on an open cell, so
 // these seven cover every cell it can hold; the counts are worked out again from the mines.
@@ -41,6 +43,7 @@ constexpr CellCode CELL_CODES[] = {
 };
 
 struct Saved {
+    int version = 0;
     int difficulty = 0;
     int width = 0;
     int height = 0;
@@ -78,41 +81,26 @@ const CellCode* CodeOf(char letter) {
     return nullptr;
 }
 
-bool ReadNumber(const std::string& word, int& number) {
-    if (word.empty() || word.size() > MAX_DIGITS ||
-        word.find_first_not_of("0123456789") != std::string::npos) {
+// One line "key n1 n2 ...": exactly the key and the numbers.
+bool ReadLine(TextReader& in, const char* key, std::vector<int*> numbers) {
+    std::string_view line;
+    if (!in.NextLine(line)) {
         return false;
     }
-    number = std::stoi(word);
-    return true;
-}
-
-// One line "key n1 n2 ...": exactly the key and the numbers, each after a single space.
-bool ReadLine(std::istream& in, const char* key, std::vector<int*> numbers) {
-    std::string line;
-    if (!std::getline(in, line)) {
+    TextReader words(line);
+    std::string_view word;
+    if (!words.NextWord(word) || word != key) {
         return false;
     }
-    std::vector<std::string> words(1);
-    for (const char c : line) {
-        if (c == ' ') {
-            words.emplace_back();
-        } else {
-            words.back() += c;
-        }
-    }
-    if (words.size() != numbers.size() + 1 || words[0] != key) {
-        return false;
-    }
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        if (!ReadNumber(words[i + 1], *numbers[i])) {
+    for (int* number : numbers) {
+        if (!words.NextWord(word) || !ReadDecimalWord(word, 0, MAX_NUMBER, *number)) {
             return false;
         }
     }
-    return true;
+    return !words.NextWord(word);
 }
 
-bool ReadSwitch(std::istream& in, const char* key, bool& value) {
+bool ReadSwitch(TextReader& in, const char* key, bool& value) {
     int number = 0;
     if (!ReadLine(in, key, {&number}) || number > 1) {
         return false;
@@ -121,10 +109,9 @@ bool ReadSwitch(std::istream& in, const char* key, bool& value) {
     return true;
 }
 
-bool ReadHeader(std::istream& in, Saved& saved) {
-    std::string first;
+bool ReadHeader(TextReader& in, Saved& saved) {
     int played = 0;
-    if (!std::getline(in, first) || first != FIRST_LINE ||
+    if (!ReadLine(in, "tessark-game", {&saved.version}) || saved.version != VERSION ||
         !ReadLine(in, "difficulty", {&saved.difficulty}) ||
         !ReadLine(in, "size", {&saved.width, &saved.height, &saved.mines}) ||
         !ReadSwitch(in, "no_guess", saved.noGuess) ||
@@ -146,13 +133,20 @@ bool MatchesSelection(const Saved& saved) {
            saved.questionMarks == mQuestionMarks;
 }
 
-bool ReadCells(std::istream& in, Saved& saved) {
+// One row a line, its letters one word.
+bool ReadCells(TextReader& in, Saved& saved) {
     for (int row = 0; row < saved.height; ++row) {
-        std::string line;
-        if (!std::getline(in, line) || line.size() != static_cast<std::size_t>(saved.width)) {
+        std::string_view line;
+        std::string_view letters;
+        if (!in.NextLine(line)) {
             return false;
         }
-        for (const char letter : line) {
+        TextReader words(line);
+        if (!words.NextWord(letters) || letters.size() != static_cast<std::size_t>(saved.width) ||
+            words.NextWord(line)) {
+            return false;
+        }
+        for (const char letter : letters) {
             const CellCode* code = CodeOf(letter);
             if (code == nullptr) {
                 return false;
@@ -160,7 +154,7 @@ bool ReadCells(std::istream& in, Saved& saved) {
             saved.cells.push_back(code);
         }
     }
-    return in.peek() == std::char_traits<char>::eof();
+    return in.OnlyBlanksLeft();
 }
 
 // A game in progress: all its mines, at least one cell uncovered and at least one safe cell not.
@@ -209,7 +203,7 @@ void RemoveSavedGame() {
 std::string SavedGameText() {
     std::ostringstream text;
     text.imbue(std::locale::classic());
-    text << FIRST_LINE << "\ndifficulty " << mDifficulty << "\nsize " << MapWidth() << ' '
+    text << "tessark-game " << VERSION << "\ndifficulty " << mDifficulty << "\nsize " << MapWidth() << ' '
          << MapHeight() << ' ' << BombCount() << "\nno_guess " << mNoGuess << "\nquestion_marks "
          << mQuestionMarks << "\nflag_mode " << mFlagMode << "\nplayed " << GetElapsedMs() << '\n';
     for (int y = 0; y < MapHeight(); ++y) {
@@ -222,7 +216,7 @@ std::string SavedGameText() {
 }
 
 bool RestoreSavedGame(const std::string& text) {
-    std::istringstream in(text);
+    TextReader in(text);
     Saved saved;
     if (mMap == nullptr || !ReadHeader(in, saved) || !MatchesSelection(saved) ||
         !ReadCells(in, saved) || !InProgress(saved)) {

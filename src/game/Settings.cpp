@@ -4,15 +4,18 @@
 #include "GameState.h"
 #include "Platform.h"
 #include "StoredFiles.h"
+#include "TextReader.h"
 #include "Window.h"
 
 #include <SDL.h>
 
 #include <istream>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -37,11 +40,11 @@ const Setting kSettings[] = {
 };
 // Then "best0" to "best3": the best time in seconds per preset, 0 for none.
 
-bool IsBestKey(const std::string& key) {
+bool IsBestKey(std::string_view key) {
     return key.size() == 5 && key.compare(0, 4, "best") == 0;
 }
 
-const Setting* FindSetting(const std::string& key) {
+const Setting* FindSetting(std::string_view key) {
     for (const Setting& setting : kSettings) {
         if (key == setting.key) {
             return &setting;
@@ -50,40 +53,70 @@ const Setting* FindSetting(const std::string& key) {
     return nullptr;
 }
 
-// Values go straight into the variables: a value that does not read sets the stream's
-// failbit, and that ends the reading.
-void ReadSetting(std::istream& in, const Setting& setting) {
-    if (setting.flag) {
-        in >> *setting.flag;
+// The settings file was first read with formatted stream extraction, and its reading keeps
+// that meaning: an integer that does not read stores 0, one beyond an int stores the nearest
+// limit, a boolean other than 0 or 1 stores true (false when no number is there at all), a
+// value missing at the end of the file stores nothing. Each returns false when the value
+// did not read, which ends the reading.
+bool ReadInteger(TextReader& reader, int& number) {
+    long long value = 0;
+    const Decimal read = reader.NextDecimal(std::numeric_limits<int>::min(),
+                                            std::numeric_limits<int>::max(), value);
+    if (read != Decimal::End) {
+        number = static_cast<int>(value);
     }
-    for (int* number : setting.numbers) {
-        if (number) {
-            in >> *number;
-        }
-    }
+    return read == Decimal::Read;
 }
 
-void ReadKey(std::istream& in, const std::string& key) {
+bool ReadBoolean(TextReader& reader, bool& flag) {
+    long long value = 0;
+    const Decimal read = reader.NextDecimal(0, 1, value);
+    if (read != Decimal::End) {
+        flag = read == Decimal::OutOfRange || value == 1;
+    }
+    return read == Decimal::Read;
+}
+
+// Values go straight into the variables, in order, until one does not read.
+bool ReadSetting(TextReader& reader, const Setting& setting) {
+    if (setting.flag && !ReadBoolean(reader, *setting.flag)) {
+        return false;
+    }
+    for (int* number : setting.numbers) {
+        if (number && !ReadInteger(reader, *number)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadKey(TextReader& reader, std::string_view key) {
     if (const Setting* setting = FindSetting(key)) {
-        ReadSetting(in, *setting);
-    } else if (IsBestKey(key)) {
+        return ReadSetting(reader, *setting);
+    }
+    if (IsBestKey(key)) {
         // The value is consumed even when the digit names no preset.
         int seconds = 0;
         const int preset = key[4] - '0';
-        if (in >> seconds && preset >= 0 && preset < DIFFICULTY_COUNT) {
+        if (!ReadInteger(reader, seconds)) {
+            return false;
+        }
+        if (preset >= 0 && preset < DIFFICULTY_COUNT) {
             mBestTimes[preset] = seconds;
         }
-    } else {
-        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        return true;
     }
+    reader.SkipLine();
+    return true;
 }
 
 } // namespace
 
 void ReadSettings(std::istream& in) {
-    std::string key;
-    while (in >> key) {
-        ReadKey(in, key);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    TextReader reader(text);
+    std::string_view key;
+    while (reader.NextWord(key) && ReadKey(reader, key)) {
     }
     // The run plays as saved, unless its audio fails to start.
     mUseSound = mSavedSound;

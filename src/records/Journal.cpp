@@ -1,8 +1,9 @@
 #include "Journal.h"
 
+#include "TextReader.h"
+
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <limits>
 #include <string_view>
@@ -42,57 +43,27 @@ struct Words {
     std::size_t count = 0;
 
     explicit Words(std::string_view line) {
-        std::size_t at = 0;
-        while (count < MAX) {
-            while (at < line.size() && Blank(line[at])) {
-                ++at;
-            }
-            if (at == line.size()) {
-                return;
-            }
-            const std::size_t start = at;
-            while (at < line.size() && !Blank(line[at])) {
-                ++at;
-            }
-            word[count++] = line.substr(start, at - start);
+        TextReader reader(line);
+        while (count < MAX && reader.NextWord(word[count])) {
+            ++count;
         }
     }
     std::string_view operator[](std::size_t n) const { return word[n]; }
-
-    static bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 };
 
-bool AllDigits(std::string_view word, bool hex) {
-    return !word.empty() && std::all_of(word.begin(), word.end(), [hex](char c) {
-        return (c >= '0' && c <= '9') ||
-               (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
-    });
-}
-
-// A whole decimal number from low to high; false for anything else, a sign included.
-bool ReadNumber(std::string_view word, int low, int high, int& value) {
-    if (!AllDigits(word, false)) {
-        return false;
-    }
-    const auto result = std::from_chars(word.data(), word.data() + word.size(), value);
-    return result.ec == std::errc() && value >= low && value <= high;
-}
-
-bool ReadId(std::string_view word, std::uint64_t& id) {
-    if (word.size() != ID_DIGITS || !AllDigits(word, true)) {
-        return false;
-    }
-    std::from_chars(word.data(), word.data() + word.size(), id, 16);
-    return true;
+bool AllDigits(std::string_view word) {
+    return !word.empty() &&
+           std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool ReadDate(std::string_view word, std::string& date) {
     int month = 0;
     int day = 0;
     const bool valid = word.size() == 10 && word[4] == '-' && word[7] == '-' &&
-                       AllDigits(word.substr(0, 4), false) &&
-                       ReadNumber(word.substr(5, 2), 1, 12, month) &&
-                       ReadNumber(word.substr(8, 2), 1, 31, day);
+                       AllDigits(word.substr(0, 4)) && AllDigits(word.substr(5, 2)) &&
+                       AllDigits(word.substr(8, 2)) &&
+                       ReadDecimalWord(word.substr(5, 2), 1, 12, month) &&
+                       ReadDecimalWord(word.substr(8, 2), 1, 31, day);
     if (valid) {
         date.assign(word);
     }
@@ -102,9 +73,9 @@ bool ReadDate(std::string_view word, std::string& date) {
 bool ReadBoard(const Words& words, RecordBoard& board) {
     static const char* const kNames[] = {"Beginner", "Intermediate", "Expert", "Custom"};
     const auto name = std::find(std::begin(kNames), std::end(kNames), words[3]);
-    if (name == std::end(kNames) || !ReadNumber(words[4], 1, MAX_SIDE, board.width) ||
-        !ReadNumber(words[5], 1, MAX_SIDE, board.height) ||
-        !ReadNumber(words[6], 1, board.width * board.height - 1, board.mines) ||
+    if (name == std::end(kNames) || !ReadDecimalWord(words[4], 1, MAX_SIDE, board.width) ||
+        !ReadDecimalWord(words[5], 1, MAX_SIDE, board.height) ||
+        !ReadDecimalWord(words[6], 1, board.width * board.height - 1, board.mines) ||
         (words[7] != "on" && words[7] != "off")) {
         return false;
     }
@@ -142,14 +113,14 @@ const char* ReadEntry(const Words& words, Entry& entry) {
         return "not a records line";
     }
     const std::size_t expected = game.outcome == GameOutcome::Won && kind == Kind::End ? 10 : 8;
-    if (words.count != expected || !ReadId(words[1], entry.id) || !ReadDate(words[2], game.date) ||
+    if (words.count != expected || !ReadHexWord(words[1], ID_DIGITS, entry.id) || !ReadDate(words[2], game.date) ||
         !ReadBoard(words, game.board)) {
         return "damaged";
     }
     entry.start = kind == Kind::Start;
     if (expected == 10 &&
-        (!ReadNumber(words[8], 0, std::numeric_limits<int>::max(), game.hundredths) ||
-         !ReadNumber(words[9], 1, game.board.width * game.board.height - game.board.mines,
+        (!ReadDecimalWord(words[8], 0, std::numeric_limits<int>::max(), game.hundredths) ||
+         !ReadDecimalWord(words[9], 1, game.board.width * game.board.height - game.board.mines,
                      game.threeBV))) {
         return "damaged";
     }

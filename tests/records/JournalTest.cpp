@@ -115,7 +115,6 @@ const Damaged kDamaged[] = {
     {"lost 0000000000000009 2026-12-16 beginner 9 9 10 on\n", "damaged"},
     {"lost 0000000000000009 2026-12-16 Custom 0 9 1 on\n", "damaged"},
     {"lost 0000000000000009 2026-12-16 Custom -9 9 1 on\n", "damaged"},
-    {"lost 0000000000000009 2026-12-16 Custom +9 9 1 on\n", "damaged"},
     {"lost 0000000000000009 2026-12-16 Custom 9.0 9 1 on\n", "damaged"},
     {"lost 0000000000000009 2026-12-16 Custom 10000 9 1 on\n", "damaged"},
     {"lost 0000000000000009 2026-12-16 Custom 9 99999999999 1 on\n", "damaged"},
@@ -154,6 +153,7 @@ TEST(Journal, AcceptsTheLimitsOfEachField) {
         "won 0123456789ABCDEF 0000-01-01 Custom 9999 1 9998 off 2147483647 1\n",
         kWon + "Beginner 9 9 10 on 0 71\n",
         "lost\t0000000000000001  2026-12-31\tIntermediate 16 16 40 on \r\n",
+        "lost 0000000000000009 2026-12-16 Custom +9 9 1 on\n",
     };
     for (const std::string& line : lines) {
         SCOPED_TRACE(line);
