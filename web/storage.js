@@ -4,15 +4,18 @@
 // SDL's preference folder lives in memory. Its files are kept in an IndexedDB database of the
 // game's own, named after the page's folder so that two copies of the game on one site keep
 // apart, and nothing of anyone else's is touched. The database holds the changes the game made,
-// one record each, in order: a whole file put, lines appended, a file removed, or a whole
-// settings file with the keys that its tab changed. Before main runs they are replayed into
+// one record each, in order: a whole file put, lines appended, a file withdrawn (removed only
+// if it still holds the text its tab wrote or read), or a whole settings file with the keys
+// that its tab changed. (Earlier versions removed files unconditionally; their records still
+// replay.) Before main runs they are replayed into
 // the folder (then folded into one record per file); every later change of the game
 // (PlatformWeb.cpp) becomes a new record, added in a transaction of its own that is committed
 // at once and needs no answer from the database first, so nothing waits to be flushed when the
 // page is hidden or closed.
 //
 // Several tabs: a record says only what its own tab did, so one tab's save never puts back
-// what another saved later. Appended lines are all kept. A tab's settings file goes over the
+// what another saved later, nor removes a file that another wrote since. Appended lines are all
+// kept. A tab's settings file goes over the
 // stored one: the lines that differ from the state the game read (or last saved) replace the
 // stored ones, the stored file keeps its other lines, and of two best times the better stays.
 //
@@ -92,6 +95,10 @@
 
   // --- replaying the records ---------------------------------------------------------------
 
+  function sameBytes(first, second) {
+    return first.length === second.length && first.every((byte, i) => byte === second[i]);
+  }
+
   function concatenated(first, second) {
     const both = new Uint8Array(first.length + second.length);
     both.set(first);
@@ -120,6 +127,10 @@
     } else if (kind === 'lines') {
       const merged = mergeLines(decoder.decode(before), decoder.decode(bytes), changed);
       files.set(name, encoder.encode(merged));
+    } else if (kind === 'withdraw') {
+      if (files.has(name) && sameBytes(before, bytes)) {
+        files.delete(name);
+      }
     } else if (kind === 'remove') {
       files.delete(name);
     }

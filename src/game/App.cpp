@@ -195,7 +195,7 @@ int Init() {
 }
 
 int End() {
-    RecordGameLeft();
+    QuitGameInProgress();
     CloseRecordsView();
     SaveSettings();
     delete mMap;

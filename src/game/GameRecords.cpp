@@ -15,6 +15,7 @@
 #include <ctime>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,9 +45,14 @@ std::string Today() {
 }
 
 // Ties a game's end to its start, also between two games running at once in two windows.
+// Never 0, which a kept game carries when it has no record.
 std::uint64_t NewGameId() {
     std::random_device device;
-    return static_cast<std::uint64_t>(device()) << 32 | device();
+    std::uint64_t id = 0;
+    while (id == 0) {
+        id = static_cast<std::uint64_t>(device()) << 32 | device();
+    }
+    return id;
 }
 
 std::vector<bool> MineLayout() {
@@ -84,6 +90,9 @@ void EndRecordedGame(GameOutcome outcome) {
         return;
     }
     mRecordedGame.running = false;
+    if (mRecordsPath.empty()) {
+        return;
+    }
     FinishedGame game{mRecordedGame.board, outcome, 0, 0, Today()};
     if (outcome == GameOutcome::Won) {
         game.hundredths = static_cast<int>(GetElapsedMs() / 10u);
@@ -127,6 +136,30 @@ void RecordGameLost() {
 
 void RecordGameLeft() {
     EndRecordedGame(GameOutcome::Left);
+}
+
+std::uint64_t RecordedGameId() {
+    return mRecordedGame.running ? mRecordedGame.id : 0;
+}
+
+void ContinueRecordedGame(std::uint64_t id) {
+    mRecordedGame = {id != 0, id, CurrentRecordBoard(),
+                     ThreeBV(MapWidth(), MapHeight(), MineLayout())};
+}
+
+bool RejoinRecordedGame() {
+    if (!mRecordedGame.running || mRecordsPath.empty()) {
+        return true;
+    }
+    std::string text;
+    ReadStoredFile(mRecordsPath, text);
+    JournalContents contents = ReadJournal(text, mRecordedGame.id);
+    if (contents.runningEnded) {
+        mRecordedGame.running = false;
+        return false;
+    }
+    mRecordBook = std::move(contents.book);
+    return true;
 }
 
 RecordBoard CurrentRecordBoard() {

@@ -2,6 +2,8 @@
 
 #include "RecordBook.h"
 
+#include <cstdint>
+
 // The records of every board, kept in the journal "records.txt" beside the settings: loaded at
 // start-up, one line added when a game has its first uncovering and one when it ends. Nothing
 // is recorded in test mode or without a preference folder.
@@ -15,6 +17,18 @@ void RecordGameStarted();
 void RecordGameWon();
 void RecordGameLost();
 void RecordGameLeft();
+
+// The record of the game in progress, which a kept game carries: 0 when none runs.
+std::uint64_t RecordedGameId();
+
+// A kept game came back on the board: it goes on under its own record (id 0: it has none),
+// with the 3BV of its layout. Nothing is read or written here.
+void ContinueRecordedGame(std::uint64_t id);
+
+// At start-up, after ContinueRecordedGame: the records as the journal holds them, with the
+// continued game running again rather than counted as unfinished. False when the journal
+// already ends that game: it must not come back, and no record runs.
+bool RejoinRecordedGame();
 
 // The board and mode being played, and its records (null while it has none).
 RecordBoard CurrentRecordBoard();

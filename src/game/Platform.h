@@ -18,7 +18,9 @@ bool FlushStoredFile(int fd);
 // storage, so a reload would otherwise lose it.
 void PersistReplacedFile(const std::string& path, const std::string& text);
 void PersistAppendedLines(const std::string& path, const std::string& lines);
-void PersistRemovedFile(const std::string& path);
+// A file removed because it still held `text`: the browser's storage, which other tabs share,
+// drops it only if it still holds that text there too.
+void PersistWithdrawnFile(const std::string& path, const std::string& text);
 
 // After the game took its state from a stored file: text is what a save of that state would
 // write. In the browser several tabs share one storage, and a later save of this run keeps

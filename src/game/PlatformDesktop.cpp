@@ -57,7 +57,7 @@ void PersistReplacedFile(const std::string& /*path*/, const std::string& /*text*
 
 void PersistAppendedLines(const std::string& /*path*/, const std::string& /*lines*/) {}
 
-void PersistRemovedFile(const std::string& /*path*/) {}
+void PersistWithdrawnFile(const std::string& /*path*/, const std::string& /*text*/) {}
 
 void PersistLoadedState(const std::string& /*path*/, const std::string& /*text*/) {}
 

@@ -4,8 +4,8 @@
 
 // clang-format off
 // Tells web/storage.js, which keeps the preference folder in the browser's storage, of one
-// file: kind is "replace" (the whole file), "append" (lines added), "remove", or "loaded" (the
-// game's state from it, as a save would write it).
+// file: kind is "replace" (the whole file), "append" (lines added), "withdraw" (removed if it
+// still holds the text given), or "loaded" (the game's state from it, as a save would write it).
 EM_JS(void, TessarkStoredFile, (const char* path, const char* kind, const char* data, int size), {
     Module["tessarkStoredFile"](UTF8ToString(path), UTF8ToString(kind), HEAPU8.slice(data, data + size));
 });
@@ -57,8 +57,8 @@ void PersistAppendedLines(const std::string& path, const std::string& lines) {
     TessarkStoredFile(path.c_str(), "append", lines.data(), static_cast<int>(lines.size()));
 }
 
-void PersistRemovedFile(const std::string& path) {
-    TessarkStoredFile(path.c_str(), "remove", nullptr, 0);
+void PersistWithdrawnFile(const std::string& path, const std::string& text) {
+    TessarkStoredFile(path.c_str(), "withdraw", text.data(), static_cast<int>(text.size()));
 }
 
 void PersistLoadedState(const std::string& path, const std::string& text) {

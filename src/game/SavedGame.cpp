@@ -3,6 +3,7 @@
 #include "Actions.h"
 #include "DeploymentRuntime.h"
 #include "FieldMap.h"
+#include "GameRecords.h"
 #include "GameState.h"
 #include "Log.h"
 #include "Neighbourhood.h"
@@ -12,6 +13,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <locale>
 #include <sstream>
 #include <string_view>
@@ -53,11 +56,17 @@ struct Saved {
     bool flagMode = false;
     Uint32 played = 0;
     std::vector<const CellCode*> cells; // row by row
+    std::uint64_t record = 0;           // the game's record in the journal; 0: none
 };
+
+enum class Reading { Restorable, AnotherGame, Damaged };
 
 // Whether the file holds a game that the player can go on with: tracked so that the frame
 // loop's check costs nothing while there is none.
 bool savedGameStored = false;
+// What this run stored in the file, or took from it at start-up: the only text it may remove,
+// since another window or tab may have kept its own game there since.
+std::string savedGameText;
 // The start of the stored game on the clock, which tells it from a later one.
 Uint32 savedGameStart = 0;
 
@@ -154,7 +163,21 @@ bool ReadCells(TextReader& in, Saved& saved) {
             saved.cells.push_back(code);
         }
     }
-    return in.OnlyBlanksLeft();
+    return true;
+}
+
+// The last line "record <16 hexadecimal digits>"; a file of an earlier build ends without it,
+// and its game has no record to go on with.
+bool ReadRecord(TextReader& in, Saved& saved) {
+    std::string_view line;
+    if (in.OnlyBlanksLeft() || !in.NextLine(line)) {
+        return true;
+    }
+    TextReader words(line);
+    std::string_view key;
+    std::string_view id;
+    return words.NextWord(key) && key == "record" && words.NextWord(id) &&
+           ReadHexWord(id, 16, saved.record) && words.OnlyBlanksLeft() && in.OnlyBlanksLeft();
 }
 
 // A game in progress: all its mines, at least one cell uncovered and at least one safe cell not.
@@ -166,6 +189,20 @@ bool InProgress(const Saved& saved) {
         open += code->state == FIELD_STATE_OPEN ? 1 : 0;
     }
     return mines == saved.mines && open > 0 && open < saved.width * saved.height - saved.mines;
+}
+
+// Another game is one of another board or other options: it stays for the run that plays on
+// them. Anything else that does not read as a game in progress is damaged.
+Reading Read(const std::string& text, Saved& saved) {
+    TextReader in(text);
+    if (!ReadHeader(in, saved)) {
+        return Reading::Damaged;
+    }
+    if (!MatchesSelection(saved)) {
+        return Reading::AnotherGame;
+    }
+    return ReadCells(in, saved) && ReadRecord(in, saved) && InProgress(saved) ? Reading::Restorable
+                                                                              : Reading::Damaged;
 }
 
 void Apply(const Saved& saved) {
@@ -186,6 +223,7 @@ void Apply(const Saved& saved) {
     // Unsigned: the start may lie before the tick count began, and the difference still holds.
     mGameStartTicks = now - saved.played;
     PauseGame(now);
+    ContinueRecordedGame(saved.record);
 }
 
 bool GameInProgress() {
@@ -193,9 +231,15 @@ bool GameInProgress() {
 }
 
 void RemoveSavedGame() {
-    RemoveStoredFile(StoredFilePath(FILE_NAME));
+    RemoveOwnStoredFile(StoredFilePath(FILE_NAME), savedGameText);
     // A file that could not be removed is not tried again every frame.
     savedGameStored = false;
+}
+
+void KeepAsOwn(const std::string& text) {
+    savedGameStored = true;
+    savedGameText = text;
+    savedGameStart = mGameStartTicks;
 }
 
 } // namespace
@@ -212,14 +256,16 @@ std::string SavedGameText() {
         }
         text << '\n';
     }
+    char record[32];
+    std::snprintf(record, sizeof record, "record %016llx\n",
+                  static_cast<unsigned long long>(RecordedGameId()));
+    text << record;
     return text.str();
 }
 
 bool RestoreSavedGame(const std::string& text) {
-    TextReader in(text);
     Saved saved;
-    if (mMap == nullptr || !ReadHeader(in, saved) || !MatchesSelection(saved) ||
-        !ReadCells(in, saved) || !InProgress(saved)) {
+    if (mMap == nullptr || Read(text, saved) != Reading::Restorable) {
         return false;
     }
     Apply(saved);
@@ -232,14 +278,30 @@ void LoadSavedGame() {
     if (deploymentOptions.testmode || path.empty() || !ReadStoredFile(path, text)) {
         return;
     }
-    if (RestoreSavedGame(text)) {
-        savedGameStored = true;
-        savedGameStart = mGameStartTicks;
-        LogMessage(LOG_INFO, "Resumed the unfinished game");
-    } else {
-        LogMessage(LOG_INFO, "Dropped a saved game that does not fit this board");
-        RemoveSavedGame();
+    Saved saved;
+    const Reading reading = Read(text, saved);
+    if (reading == Reading::AnotherGame) {
+        // Kept for the board and options it was played on; its record stays open, so it
+        // counts as played and not won unless it comes back there.
+        LogMessage(LOG_INFO, "Left the kept game of another board or other options in place");
+        return;
     }
+    KeepAsOwn(text);
+    if (reading == Reading::Damaged) {
+        LogMessage(LOG_INFO, "Dropped a damaged kept game");
+        RemoveSavedGame();
+        return;
+    }
+    Apply(saved);
+    if (!RejoinRecordedGame()) {
+        // Quit in another window after it was kept: the records count it as ended.
+        LogMessage(LOG_INFO, "Dropped a kept game that the records count as ended");
+        ResetGame();
+        RemoveSavedGame();
+        return;
+    }
+    savedGameStart = mGameStartTicks;
+    LogMessage(LOG_INFO, "Resumed the unfinished game");
 }
 
 void SaveGameInProgress() {
@@ -253,9 +315,16 @@ void SaveGameInProgress() {
         return;
     }
     const std::string path = StoredFilePath(FILE_NAME);
-    if (!path.empty() && ReplaceStoredFile(path, SavedGameText())) {
-        savedGameStored = true;
-        savedGameStart = mGameStartTicks;
+    const std::string text = SavedGameText();
+    if (!path.empty() && ReplaceStoredFile(path, text)) {
+        KeepAsOwn(text);
+    }
+}
+
+void QuitGameInProgress() {
+    RecordGameLeft();
+    if (savedGameStored) {
+        RemoveSavedGame();
     }
 }
 

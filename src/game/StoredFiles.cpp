@@ -91,10 +91,14 @@ bool AppendToStoredFile(const std::string& path, const std::string& lines) {
     return true;
 }
 
-bool RemoveStoredFile(const std::string& path) {
-    if (!RemoveFile(path)) {
+bool RemoveOwnStoredFile(const std::string& path, const std::string& text) {
+    std::string stored;
+    if (!ReadStoredFile(path, stored)) {
+        return true;
+    }
+    if (stored != text || !RemoveFile(path)) {
         return false;
     }
-    PersistRemovedFile(path);
+    PersistWithdrawnFile(path, text);
     return true;
 }

@@ -20,5 +20,7 @@ bool ReplaceStoredFile(const std::string& path, const std::string& text);
 // Adds complete lines at the end of the file (creating it), in one write.
 bool AppendToStoredFile(const std::string& path, const std::string& lines);
 
-// True when the file is gone afterwards (also when it never existed).
-bool RemoveStoredFile(const std::string& path);
+// Removes the file if it still holds `text`, which this run wrote or read there: another
+// window or tab may have put its own file there since, and that one stays. True when the file
+// is gone afterwards (also when it never existed).
+bool RemoveOwnStoredFile(const std::string& path, const std::string& text);

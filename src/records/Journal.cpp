@@ -141,7 +141,7 @@ std::string EndLine(std::uint64_t id, const FinishedGame& game) {
     return line + "\n";
 }
 
-JournalContents ReadJournal(const std::string& text) {
+JournalContents ReadJournal(const std::string& text, std::uint64_t running) {
     JournalContents contents;
     std::vector<Entry> entries;
     std::unordered_set<std::uint64_t> started;
@@ -171,10 +171,11 @@ JournalContents ReadJournal(const std::string& text) {
         }
         entries.push_back(std::move(entry));
     }
+    contents.runningEnded = running != 0 && ended.count(running) != 0;
     for (Entry& entry : entries) {
         if (!entry.start) {
             contents.book.add(entry.game);
-        } else if (ended.count(entry.id) == 0) {
+        } else if (ended.count(entry.id) == 0 && (running == 0 || entry.id != running)) {
             entry.game.outcome = GameOutcome::Left;
             contents.book.add(entry.game);
         }

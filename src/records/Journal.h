@@ -31,8 +31,10 @@ struct SkippedLine {
 struct JournalContents {
     RecordBook book;
     std::vector<SkippedLine> skipped;
+    bool runningEnded = false; // the journal ends the game named running
 };
 
 // Every game of the journal in order. Blank lines are passed over; a damaged or unknown line,
-// or a second start or end of one game, is skipped and named.
-JournalContents ReadJournal(const std::string& text);
+// or a second start or end of one game, is skipped and named. The game `running` (0: none) is
+// one the process goes on with: its start is not counted as a game never finished.
+JournalContents ReadJournal(const std::string& text, std::uint64_t running = 0);

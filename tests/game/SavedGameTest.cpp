@@ -37,7 +37,8 @@ const std::string ROWS = "ooo......\n"
                          ".........\n"
                          "........Q\n"
                          "F********\n";
-const std::string GAME = HEADER + ROWS;
+// No record runs for a board built by hand.
+const std::string GAME = HEADER + ROWS + "record 0000000000000000\n";
 
 void PlayTheSavedGame() {
     BuildBoard(BEGINNER_MINES);
@@ -211,7 +212,7 @@ TEST_F(SavedGameTest, LoadingRestoresAGoodFileAndRemovesABadOne) {
     EXPECT_TRUE(SavedGameFileExists());
 
     ResetToDefaults();
-    WriteSavedGameFile(Edited("difficulty 0", "difficulty 2"));
+    WriteSavedGameFile(Edited("ooo......\n", "ooo..x...\n"));
     LoadSavedGame();
     EXPECT_FALSE(mMapInitialized);
     EXPECT_FALSE(SavedGameFileExists());

@@ -194,7 +194,8 @@ async function showPage(page, other) {
 }
 
 // What the browser keeps of one of the game's files: the records of the game's database for
-// the page's folder replayed, read without creating the database. (A record of the settings
+// the page's folder replayed (a withdrawal removes only the text it names), read without
+// creating the database. (A record of the settings
 // file holds the whole file its tab saved; the merge of several tabs is left out here.)
 function storedFile(page, file) {
   return page.evaluate((name) => new Promise((resolve, reject) => {
@@ -209,7 +210,11 @@ function storedFile(page, file) {
         let text = null;
         for (const record of all.result.filter((r) => r.name === name)) {
           const bytes = new TextDecoder().decode(record.bytes);
-          text = record.kind === 'remove' ? null : record.kind === 'append' ? (text || '') + bytes : bytes;
+          if (record.kind === 'withdraw') {
+            text = text === bytes ? null : text;
+          } else {
+            text = record.kind === 'remove' ? null : record.kind === 'append' ? (text || '') + bytes : bytes;
+          }
         }
         resolve(text);
       };
