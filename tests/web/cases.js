@@ -335,6 +335,84 @@ const serviceWorkerActive = (page) => waitFor('the service worker', () => page.e
 
 const keptSets = (page) => page.evaluate(() => caches.keys());
 
+// The kept game's rows of cells, one string a row.
+const keptRows = (kept) => kept.split('\n').slice(7, 16);
+
+// Uncovers every safe cell a kept Beginner game left closed: the game is won.
+async function winKeptGame(page, kept) {
+  for (const [row, letters] of keptRows(kept).entries()) {
+    for (const [column, letter] of [...letters].entries()) {
+      if (letter === '.') await click(page, cellCentre(column, row));
+    }
+  }
+  await waitFor('the win', () => page.evaluate(() => /Best: \d+s/.test(document.title)));
+}
+
+// The 3BV of a kept Beginner layout: one click per opening, one per number no opening reaches.
+function keptThreeBV(kept) {
+  const mine = keptRows(kept).map((letters) => [...letters].map((letter) => 'FQ*'.includes(letter)));
+  const around = (x, y) => [-1, 0, 1].flatMap((dy) => [-1, 0, 1].map((dx) => [x + dx, y + dy]))
+    .filter(([ax, ay]) => (ax !== x || ay !== y) && ax >= 0 && ay >= 0 && ax < 9 && ay < 9);
+  const count = (x, y) => around(x, y).filter(([ax, ay]) => mine[ay][ax]).length;
+  const reached = mine.map((row) => row.map(() => false));
+  let clicks = 0;
+  const flood = (x, y) => {
+    const stack = [[x, y]];
+    while (stack.length) {
+      const [cx, cy] = stack.pop();
+      if (reached[cy][cx]) continue;
+      reached[cy][cx] = true;
+      if (count(cx, cy) === 0) stack.push(...around(cx, cy).filter(([ax, ay]) => !mine[ay][ax]));
+    }
+  };
+  for (let y = 0; y < 9; y++) {
+    for (let x = 0; x < 9; x++) {
+      if (!mine[y][x] && !reached[y][x] && count(x, y) === 0) {
+        clicks++;
+        flood(x, y);
+      }
+    }
+  }
+  for (let y = 0; y < 9; y++) {
+    for (let x = 0; x < 9; x++) clicks += !mine[y][x] && !reached[y][x] ? 1 : 0;
+  }
+  return clicks;
+}
+
+// The kind of the last record the browser keeps for the kept game ('replace', 'withdraw', ...).
+function lastKeptGameRecord(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const request = indexedDB.open('Tessark ' + window.location.pathname.replace(/[^/]*$/, ''));
+    request.onupgradeneeded = () => request.transaction.abort();
+    request.onerror = () => resolve(null);
+    request.onsuccess = () => {
+      const db = request.result;
+      const all = db.transaction('changes').objectStore('changes').getAll();
+      all.onsuccess = () => {
+        db.close();
+        const kept = all.result.filter((record) => record.name === 'game.sav');
+        resolve(kept.length ? kept[kept.length - 1].kind : null);
+      };
+      all.onerror = () => resolve(null);
+    };
+  }));
+}
+
+// A tab whose storage did not answer in time (a busy machine) starts without it and says so
+// under the game; it is loaded again, a few times at most, until it starts with its storage.
+async function withStorage(page, started) {
+  for (let attempt = 1; ; attempt++) {
+    const shown = await started(page);
+    const without = await page.$eval('#storage-notice', (notice) => !notice.hidden);
+    if (!without) return shown;
+    check(attempt < 4, 'the page started without its storage four times');
+    await page.reload();
+  }
+}
+
+const visibility = (page, state) => waitFor(`the page to be ${state}`, () =>
+  page.evaluate((wanted) => document.visibilityState === wanted, state));
+
 // Browser storage that is missing or fails, set up in the page before its scripts run: the
 // game starts from its defaults, plays, and says once, under the game, that nothing is kept.
 const STORAGE_FAILURES = {
@@ -535,6 +613,90 @@ const CASES = {
     await page.reload();
     const fresh = await freshBoard(page);
     check(seconds(fresh) === '000' && !pausedCover(fresh, 9, 9), 'the won game came back');
+  },
+
+  // A kept game that comes back after a reload goes on under its own record: its win counts
+  // once, with the whole time played and the 3BV of its layout, in the view and in --records.
+  async reload_win_records({ page, log, url }) {
+    await startedGame(page);
+    await showPage(page, await hidePage(page));
+    const kept = await waitFor('the game in the browser storage', () => storedFile(page, SAVED_GAME_FILE));
+    const played = Number(/^played (\d+)$/m.exec(kept)[1]);
+    await page.reload();
+    await waitShot(page, 'the paused game after the reload', (s) => pausedCover(s, 9, 9));
+    await click(page, [90, HEADER + 90]);
+    await waitShot(page, 'the board again', (s) => !pausedCover(s, 9, 9));
+    await winKeptGame(page, kept);
+    const records = await waitFor('the win in the browser storage', async () => {
+      const text = await storedRecords(page);
+      return /^won /m.test(text) ? text : null;
+    });
+    const lines = records.trim().split('\n').map((line) => line.split(' '));
+    check(lines.length === 2 && lines[0][0] === 'start' && lines[1][0] === 'won' && lines[0][1] === lines[1][1],
+      `the records hold:\n${records}`);
+    const [hundredths, threeBV] = lines[1].slice(8).map(Number);
+    check(hundredths * 10 >= played, `${hundredths} hundredths for a game kept after ${played} ms`);
+    check(threeBV === keptThreeBV(kept), `3BV ${threeBV}, the layout's is ${keptThreeBV(kept)}`);
+    await page.goto(url + '?arg=--records');
+    const status = await exitStatus(page);
+    check(status === 0, `--records ended with status ${status}`);
+    const title = log.lastIndexOf('Beginner 9x9/10, no-guess on');
+    check(title >= 0 && /^ {2}played 1, won 1 \(100 %\)/.test(log[title + 1]) &&
+      log[title + 2].includes(`3BV ${threeBV} `), `--records printed:\n${log.join('\n')}`);
+  },
+
+  // Q after a kept game came back ends it for good: the records count it as left, and the next
+  // load starts afresh.
+  async reload_quit({ page }) {
+    await startedGame(page);
+    await showPage(page, await hidePage(page));
+    await waitFor('the game in the browser storage', () => storedFile(page, SAVED_GAME_FILE));
+    await page.reload();
+    await waitShot(page, 'the paused game after the reload', (s) => pausedCover(s, 9, 9));
+    await page.keyboard.press('ArrowLeft');
+    await waitShot(page, 'the board again', (s) => !pausedCover(s, 9, 9));
+    await page.keyboard.press('q');
+    const status = await exitStatus(page);
+    check(status === 0, `Q ended with status ${status}`);
+    await waitFor('the kept game gone from the storage', async () =>
+      (await storedFile(page, SAVED_GAME_FILE)) === null);
+    const records = await storedRecords(page);
+    const ids = [/^start (\w+) /m, /^left (\w+) /m].map((line) => (line.exec(records) || [])[1]);
+    check(ids[0] && ids[0] === ids[1], `the records hold:\n${records}`);
+    await page.reload();
+    const fresh = await freshBoard(page);
+    check(seconds(fresh) === '000' && !pausedCover(fresh, 9, 9), 'the quit game came back');
+  },
+
+  // Two tabs, each with a game kept when the other came to the front: a new game in the one
+  // that kept first leaves the other's kept game, which the next tab brings back.
+  async two_tabs_kept_game({ page: first, open, server }) {
+    const { page: second } = await open(server.url);
+    await withStorage(second, freshBoard);
+    await first.bringToFront();
+    await visibility(first, 'visible');
+    await withStorage(first, startedGame);
+    await second.bringToFront();
+    await visibility(first, 'hidden');
+    const firstKept = await waitFor('the first tab\'s game in the storage', () => storedFile(first, SAVED_GAME_FILE));
+    await startedGame(second);
+    await first.bringToFront();
+    await visibility(second, 'hidden');
+    await waitFor('the second tab\'s game in the storage', async () => {
+      const kept = await storedFile(first, SAVED_GAME_FILE);
+      return kept && kept !== firstKept;
+    });
+    await waitShot(first, 'the first tab\'s paused game', (s) => pausedCover(s, 9, 9));
+    await first.keyboard.press('ArrowLeft');
+    await waitShot(first, 'the first tab\'s board again', (s) => !pausedCover(s, 9, 9));
+    await first.keyboard.press('r');
+    await freshBoard(first);
+    await waitFor('the first tab\'s removal in the storage', async () =>
+      ['withdraw', 'remove'].includes(await lastKeptGameRecord(first)));
+    const { page: third } = await open(server.url);
+    await withStorage(third, (page) => waitShot(page, 'the second tab\'s kept game', (s) =>
+      pausedCover(s, 9, 9) || (same(s.pixel(1, 1), GREY) && closedCells(s, 9, 9) === 81)));
+    await waitShot(third, 'the second tab\'s kept game', (s) => pausedCover(s, 9, 9));
   },
 
   // A phone: three screen pixels to the CSS pixel. Beginner fits six times over and is shown
