@@ -106,7 +106,7 @@ bool ReadLine(TextReader& in, const char* key, std::vector<int*> numbers) {
             return false;
         }
     }
-    return !words.NextWord(word);
+    return words.OnlyBlanksLeft();
 }
 
 bool ReadSwitch(TextReader& in, const char* key, bool& value) {
@@ -152,7 +152,7 @@ bool ReadCells(TextReader& in, Saved& saved) {
         }
         TextReader words(line);
         if (!words.NextWord(letters) || letters.size() != static_cast<std::size_t>(saved.width) ||
-            words.NextWord(line)) {
+            !words.OnlyBlanksLeft()) {
             return false;
         }
         for (const char letter : letters) {
@@ -247,9 +247,10 @@ void KeepAsOwn(const std::string& text) {
 std::string SavedGameText() {
     std::ostringstream text;
     text.imbue(std::locale::classic());
-    text << "tessark-game " << VERSION << "\ndifficulty " << mDifficulty << "\nsize " << MapWidth() << ' '
-         << MapHeight() << ' ' << BombCount() << "\nno_guess " << mNoGuess << "\nquestion_marks "
-         << mQuestionMarks << "\nflag_mode " << mFlagMode << "\nplayed " << GetElapsedMs() << '\n';
+    text << "tessark-game " << VERSION << "\ndifficulty " << mDifficulty << "\nsize " << MapWidth()
+         << ' ' << MapHeight() << ' ' << BombCount() << "\nno_guess " << mNoGuess
+         << "\nquestion_marks " << mQuestionMarks << "\nflag_mode " << mFlagMode << "\nplayed "
+         << GetElapsedMs() << '\n';
     for (int y = 0; y < MapHeight(); ++y) {
         for (int x = 0; x < MapWidth(); ++x) {
             text << LetterOf(mMap->map(x, y));

@@ -60,8 +60,8 @@ const Setting* FindSetting(std::string_view key) {
 // did not read, which ends the reading.
 bool ReadInteger(TextReader& reader, int& number) {
     long long value = 0;
-    const Decimal read = reader.NextDecimal(std::numeric_limits<int>::min(),
-                                            std::numeric_limits<int>::max(), value);
+    const Decimal read =
+        reader.NextDecimal(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value);
     if (read != Decimal::End) {
         number = static_cast<int>(value);
     }

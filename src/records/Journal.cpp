@@ -113,15 +113,15 @@ const char* ReadEntry(const Words& words, Entry& entry) {
         return "not a records line";
     }
     const std::size_t expected = game.outcome == GameOutcome::Won && kind == Kind::End ? 10 : 8;
-    if (words.count != expected || !ReadHexWord(words[1], ID_DIGITS, entry.id) || !ReadDate(words[2], game.date) ||
-        !ReadBoard(words, game.board)) {
+    if (words.count != expected || !ReadHexWord(words[1], ID_DIGITS, entry.id) ||
+        !ReadDate(words[2], game.date) || !ReadBoard(words, game.board)) {
         return "damaged";
     }
     entry.start = kind == Kind::Start;
     if (expected == 10 &&
         (!ReadDecimalWord(words[8], 0, std::numeric_limits<int>::max(), game.hundredths) ||
          !ReadDecimalWord(words[9], 1, game.board.width * game.board.height - game.board.mines,
-                     game.threeBV))) {
+                          game.threeBV))) {
         return "damaged";
     }
     return nullptr;

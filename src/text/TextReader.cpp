@@ -70,8 +70,8 @@ Decimal TextReader::NextDecimal(long long low, long long high, long long& value)
     unsigned long long magnitude = 0;
     for (; mAt < mText.size() && IsDigit(mText[mAt]); ++mAt) {
         const unsigned digit = static_cast<unsigned>(mText[mAt] - '0');
-        magnitude = magnitude > SATURATED / 10 ? SATURATED
-                                               : std::min(magnitude * 10 + digit, SATURATED);
+        magnitude =
+            magnitude > SATURATED / 10 ? SATURATED : std::min(magnitude * 10 + digit, SATURATED);
     }
     if (mAt == digits) {
         value = 0;

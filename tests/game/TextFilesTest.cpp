@@ -21,12 +21,12 @@ namespace {
 
 struct Spelling {
     const char* name;
-    char blank;          // between the words of a line
-    const char* lineEnd; // after each line
+    char blank;                                            // between the words of a line
+    const char* lineEnd;                                   // after each line
     std::function<std::string(const std::string&)> number; // one number's digits, respelled
-    int settingsBest;    // what "best0 <57> / difficulty 2" reads as
+    int settingsBest; // what "best0 <57> / difficulty 2" reads as
     int settingsDifficulty;
-    bool wholeWord;      // the journal and the kept game take the number
+    bool wholeWord; // the journal and the kept game take the number
 };
 
 std::ostream& operator<<(std::ostream& out, const Spelling& s) {
@@ -50,8 +50,8 @@ const Spelling kSpellings[] = {
     {"a letter run on", ' ', "\n", [](const std::string& d) { return d + "x"; }, 57, 2, false},
     {"a decimal point", ' ', "\n", [](const std::string& d) { return d + ".5"; }, 57, 2, false},
     // Beyond an int the settings stop reading: the best time and what follows stay unread.
-    {"digits beyond an int", ' ', "\n", [](const std::string& d) { return "99999999999" + d; },
-     0, 0, false},
+    {"digits beyond an int", ' ', "\n", [](const std::string& d) { return "99999999999" + d; }, 0,
+     0, false},
     {"a sign alone", ' ', "\n", [](const std::string&) { return "+"; }, 0, 0, false},
 };
 
