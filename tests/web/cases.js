@@ -642,7 +642,7 @@ const CASES = {
     check(status === 0, `--records ended with status ${status}`);
     const title = log.lastIndexOf('Beginner 9x9/10, no-guess on');
     check(title >= 0 && /^ {2}played 1, won 1 \(100 %\)/.test(log[title + 1]) &&
-      log[title + 2].includes(`3BV ${threeBV} `), `--records printed:\n${log.join('\n')}`);
+      new RegExp(`  3BV +${threeBV}  `).test(log[title + 2]), `--records printed:\n${log.join('\n')}`);
   },
 
   // Q after a kept game came back ends it for good: the records count it as left, and the next
