@@ -70,7 +70,7 @@ bool ReplaceStoredFile(const std::string& path, const std::string& text) {
         return false;
     }
     const bool written = WriteAll(fd, text) && FlushStoredFile(fd);
-    if (!CloseFile(fd) || !written || !ReplaceFile(temporary, path)) {
+    if (!CloseFile(fd) || !written || !RenameOver(temporary, path)) {
         RemoveFile(temporary);
         return false;
     }

@@ -31,7 +31,7 @@ bool CloseFile(int fd);
 
 // Puts from in place of to in one step, replacing an existing to (POSIX rename; Windows needs
 // MoveFileExW with MOVEFILE_REPLACE_EXISTING, since its rename refuses an existing target).
-bool ReplaceFile(const std::string& from, const std::string& to);
+bool RenameOver(const std::string& from, const std::string& to);
 
 // True when the file is gone afterwards, also when it never existed.
 bool RemoveFile(const std::string& path);

@@ -72,7 +72,7 @@ bool CloseFile(int fd) {
     return _close(fd) == 0;
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to) {
+bool RenameOver(const std::string& from, const std::string& to) {
     const std::wstring source = Wide(from);
     const std::wstring target = Wide(to);
     return !source.empty() && !target.empty() &&
