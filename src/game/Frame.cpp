@@ -6,6 +6,7 @@
 #include "Platform.h"
 #include "SavedGame.h"
 #include "View.h"
+#include "Window.h"
 
 #include <SDL.h>
 
@@ -57,9 +58,18 @@ bool LoopFrame() {
     return quit;
 }
 
+bool WaitsForEvents() {
+    const Uint32 hidden = SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED;
+    return mGamePaused || (SDL_GetWindowFlags(globalWindow) & hidden) != 0;
+}
+
 int Loop() {
     while (!LoopFrame()) {
-        WaitBetweenFrames(50);
+        if (WaitsForEvents()) {
+            WaitForEvent();
+        } else {
+            WaitBetweenFrames(50);
+        }
     }
     return 0;
 }

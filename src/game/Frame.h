@@ -4,5 +4,9 @@
 // true when the loop should end.
 bool LoopFrame();
 
-// Frames every 50 ms until a quit request.
+// True while nothing on the screen can change before the next event: the paused cover stands,
+// or the window or page is hidden.
+bool WaitsForEvents();
+
+// Frames every 50 ms until a quit request; while WaitsForEvents, one frame per event.
 int Loop();

@@ -32,6 +32,12 @@ void PersistLoadedState(const std::string& path, const std::string& text);
 // (App.cpp), so that Asyncify can leave the libraries alone.
 void WaitBetweenFrames(unsigned milliseconds);
 
+// Sleeps until an event arrives (it stays queued for the next frame): a hidden or paused game
+// draws nothing new, so it costs nothing meanwhile. In the browser this hands control back to
+// the page (Asyncify) until one of the player's inputs or a change of the page's visibility
+// has been dispatched.
+void WaitForEvent();
+
 // After a frame has been presented in the middle of handling an event: in the browser nothing
 // reaches the screen until the program hands control back, so this waits for one repaint.
 void ShowPresentedFrame();

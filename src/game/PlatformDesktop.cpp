@@ -65,6 +65,10 @@ void WaitBetweenFrames(unsigned milliseconds) {
     SDL_Delay(milliseconds);
 }
 
+void WaitForEvent() {
+    SDL_WaitEvent(nullptr);
+}
+
 void ShowPresentedFrame() {}
 
 void ConfirmLongPress() {}

@@ -20,6 +20,21 @@ EM_ASYNC_JS(void, TessarkWaitForRepaint, (), {
     });
 });
 
+// Resolves once one of the player's inputs, or a change of the page's visibility or size, has
+// been dispatched: SDL queues it in its own handlers of the same event, so the wait ends in a
+// task of its own after them, and the next frame finds the event.
+EM_ASYNC_JS(void, TessarkWaitForEvent, (), {
+    await new Promise(function(resolve) {
+        var kinds = ["keydown", "keyup", "mousedown", "mouseup", "touchstart", "touchend",
+                     "touchcancel", "visibilitychange", "focus", "blur", "pageshow", "resize"];
+        function woken() {
+            kinds.forEach(function(kind) { window.removeEventListener(kind, woken, true); });
+            setTimeout(resolve, 0);
+        }
+        kinds.forEach(function(kind) { window.addEventListener(kind, woken, true); });
+    });
+});
+
 // A short buzz where the device can vibrate; elsewhere the call is missing or does nothing.
 EM_JS(void, TessarkVibrate, (), {
     if (typeof navigator.vibrate === "function") {
@@ -67,6 +82,10 @@ void PersistLoadedState(const std::string& path, const std::string& text) {
 
 void WaitBetweenFrames(unsigned milliseconds) {
     emscripten_sleep(milliseconds);
+}
+
+void WaitForEvent() {
+    TessarkWaitForEvent();
 }
 
 void ShowPresentedFrame() {

@@ -272,6 +272,35 @@ def minimised_pause(binary):
         game.wait_shot(lambda s: int(harness.seconds(s) or 0) > frozen, "the clock to run again")
 
 
+def main_thread_wakeups(pid):
+    """How many times the game's main thread has gone to sleep and woken since it started."""
+    with open(f"/proc/{pid}/task/{pid}/status") as status:
+        return int(re.search(r"^voluntary_ctxt_switches:\s*(\d+)", status.read(), re.M)[1])
+
+
+def minimised_pause_waits(binary):
+    """A minimised window with a paused game waits for events instead of drawing frames, and
+    draws at once when it is shown again."""
+    with session() as (server, data_home), running(server, binary, data_home) as game:
+        first_frame(game)
+        game.click_cell(4, 4, 1)
+        game.wait_shot(lambda s: harness.cell_is_open(s, 4, 4), "a game in progress")
+        game.minimise()
+        # Samples every quarter second; a frame loop would wake 20 times a second, a busy machine
+        # only delays the samples. The quietest 5 s of 8 s leave room for the last frames.
+        samples = []
+        for _ in range(40):
+            samples.append((time.monotonic(), main_thread_wakeups(game.process.pid)))
+            time.sleep(0.25)
+        quietest = min(later[1] - earlier[1] for earlier in samples for later in samples
+                       if later[0] - earlier[0] >= 5)
+        check(quietest <= 5, f"the minimised paused game woke {quietest} times in 5 s")
+        game.restore()
+        game.wait_shot(lambda s: harness.paused_cover(s, 9, 9), "the paused cover")
+        game.click_cell(0, 0, 1)
+        game.wait_shot(lambda s: harness.cell_is_open(s, 4, 4), "the board again")
+
+
 def close_window(binary):
     with session() as (server, data_home), running(server, binary, data_home) as game:
         first_frame(game)
@@ -471,8 +500,8 @@ def records_view(binary):
 
 CASES = {f.__name__: f for f in (startup, without_glx, scale_option, scale_from_dpi, click,
                                   dense_no_guess, keys, quit_and_restart, narrow_board,
-                                  minimised_pause, close_window, tour, won_game_in_records,
-                                  records_view)}
+                                  minimised_pause, minimised_pause_waits, close_window, tour,
+                                  won_game_in_records, records_view)}
 
 
 def main(argv):

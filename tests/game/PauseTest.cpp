@@ -6,6 +6,7 @@
 #include "GameState.h"
 #include "Input.h"
 #include "Pause.h"
+#include "Window.h"
 
 #include <functional>
 #include <ostream>
@@ -295,6 +296,20 @@ TEST_F(PausedGameTest, OtherKeysPlayWhileTheUncoveringKeyIsHeld) {
     RunFrame({Key(SDLK_SPACE), KeyRepeat(SDLK_SPACE), Key(SDLK_f), KeyRepeat(SDLK_SPACE)});
     EXPECT_EQ(mMap->map(CELL_X, CELL_Y).getMark(), FIELD_MARK_FLAG);
     EXPECT_EQ(mMap->map(CELL_X, CELL_Y).getState(), FIELD_STATE_CLOSED);
+}
+
+TEST_F(GameTest, TheLoopWaitsForEventsWhilePausedOrHidden) {
+    StartGame();
+    EXPECT_FALSE(WaitsForEvents());
+    PauseGame(SDL_GetTicks());
+    EXPECT_TRUE(WaitsForEvents());
+    ResumeGame(SDL_GetTicks());
+    EXPECT_FALSE(WaitsForEvents());
+    SDL_HideWindow(globalWindow);
+    EXPECT_TRUE(WaitsForEvents());
+    SDL_ShowWindow(globalWindow);
+    EXPECT_FALSE(WaitsForEvents());
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 TEST_F(GameTest, LosingTheFocusDoesNotPause) {
