@@ -3,21 +3,41 @@
 // below (web/stamp-page.cmake).
 'use strict';
 
-// A key derived from every file of this build, and those files. The program's files carry
-// their build in the address (tessark.js?v=...), so the kept copy of one is always the right
-// one for a page that asks for it.
+// A key derived from every file of this build, and those files' addresses with their SHA-256
+// digests. The program's files carry their build in the address (tessark.js?v=...), so the
+// kept copy of one is always the right one for a page that asks for it.
 const VERSION = '@TESSARK_VERSION_KEY@';
-const FILES = [@TESSARK_PAGE_FILES@];
+const FILES = {@TESSARK_PAGE_FILES@};
 // Each copy of the game on a site keeps its own sets.
 const KEPT_PREFIX = 'tessark ' + self.registration.scope + ' ';
 const KEPT = KEPT_PREFIX + VERSION;
 
+// One file of this build from the site, only as the build made it: a site updated file by file
+// may still hold another build's copy, and then the fetch fails. Files the browser has already
+// fetched in this visit are only revalidated.
+function fetchOwn(file) {
+  return fetch(new Request(file, { cache: 'no-cache', integrity: FILES[file] }))
+    .then((response) => {
+      if (!response.ok) {
+        throw new TypeError(file + ': ' + response.status);
+      }
+      return response;
+    });
+}
+
+// All or nothing: the set is kept only once every file is there as the build made it.
+// Otherwise the install fails, the worker before it and its set stay, and the browser tries
+// again at a later visit.
+function keepAll() {
+  const files = Object.keys(FILES);
+  return Promise.all(files.map(fetchOwn))
+    .then((responses) => caches.open(KEPT).then((cache) =>
+      Promise.all(responses.map((response, i) => cache.put(files[i], response)))))
+    .catch((error) => caches.delete(KEPT).then(() => { throw error; }));
+}
+
 self.addEventListener('install', function (event) {
-  // All or nothing: a set that misses a file is never used. Files the browser has already
-  // fetched in this visit are only revalidated.
-  event.waitUntil(caches.open(KEPT)
-    .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'no-cache' }))))
-    .then(() => self.skipWaiting()));
+  event.waitUntil(keepAll().then(() => self.skipWaiting()));
 });
 
 // The new set replaces the old one at once.
@@ -54,7 +74,7 @@ self.addEventListener('fetch', function (event) {
   if (url.searchParams.has('v')) {
     // A file of one build never changes: the kept copy, if it is of that build.
     event.respondWith(kept(request).then((response) => response || fetch(request)));
-  } else if (FILES.some((file) => new URL(file, self.location).href === url.href)) {
+  } else if (Object.keys(FILES).some((file) => new URL(file, self.location).href === url.href)) {
     event.respondWith(fromSite(request, request));
   }
 });

@@ -413,6 +413,31 @@ async function withStorage(page, started) {
 const visibility = (page, state) => waitFor(`the page to be ${state}`, () =>
   page.evaluate((wanted) => document.visibilityState === wanted, state));
 
+// Asks the browser to look for a new service worker now and returns how the install of one
+// ended: 'activated', 'redundant' (it failed), or 'none' when the site's worker is the one
+// running.
+const installOutcome = (page) => page.evaluate(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  // A worker that fails at once is gone from the registration before update() returns.
+  const found = new Promise((resolve) =>
+    registration.addEventListener('updatefound', () => resolve(registration.installing)));
+  await registration.update().catch(() => {});
+  const worker = registration.installing || registration.waiting ||
+    await Promise.race([found, new Promise((resolve) => setTimeout(() => resolve(null), 2000))]);
+  if (!worker) {
+    return 'none';
+  }
+  return new Promise((resolve) => {
+    const settled = () => {
+      if (worker.state === 'activated' || worker.state === 'redundant') {
+        resolve(worker.state);
+      }
+    };
+    worker.addEventListener('statechange', settled);
+    settled();
+  });
+});
+
 // Browser storage that is missing or fails, set up in the page before its scripts run: the
 // game starts from its defaults, plays, and says once, under the game, that nothing is kept.
 const STORAGE_FAILURES = {
@@ -923,6 +948,49 @@ const CASES = {
     }
   },
 
+  // A host that uploads a new build file by file, in name order: a visit while sw.js is new
+  // and tessark.js still old keeps nothing of the new build and plays on; the visit after the
+  // whole upload takes it.
+  async partial_upload({ folder, open }) {
+    const site = fs.mkdtempSync(path.join(os.tmpdir(), 'tessark-site-'));
+    const next = fs.mkdtempSync(path.join(os.tmpdir(), 'tessark-next-'));
+    fs.cpSync(folder, site, { recursive: true });
+    fs.cpSync(folder, next, { recursive: true });
+    const server = await serve(site);
+    try {
+      const { page } = await open(server.url);
+      await freshBoard(page);
+      await serviceWorkerActive(page);
+      const [before] = await keptSets(page);
+      fs.appendFileSync(path.join(next, 'tessark.js'), '\nwindow.tessarkBuildMark = "rebuilt";\n');
+      childProcess.execFileSync('cmake', [`-DWEB=${WEB}`, `-DPAGE=${next}`, '-P',
+        path.join(WEB, 'stamp-page.cmake')]);
+      const version = /const VERSION = '(\w+)'/.exec(fs.readFileSync(path.join(next, 'sw.js'), 'utf8'))[1];
+      const upload = (names) => names.forEach((name) =>
+        fs.copyFileSync(path.join(next, name), path.join(site, name)));
+      const names = fs.readdirSync(next).sort();
+      upload(names.filter((name) => name <= 'sw.js'));
+      await page.reload();
+      await checkFreshBeginner(page);
+      check(await installOutcome(page) === 'redundant', 'the new worker installed a half-uploaded build');
+      const sets = await keptSets(page);
+      check(sets.length === 1 && sets[0] === before, `kept sets during the upload: ${sets}`);
+      upload(names.filter((name) => name > 'sw.js'));
+      await page.reload();
+      await waitFor('only the new build kept', async () => {
+        const kept = await keptSets(page);
+        return kept.length === 1 && kept[0].endsWith(' ' + version);
+      });
+      await page.reload();
+      await checkFreshBeginner(page);
+      check(await page.evaluate(() => window.tessarkBuildMark === 'rebuilt'), 'the old program ran');
+    } finally {
+      server.close();
+      fs.rmSync(site, { recursive: true, force: true });
+      fs.rmSync(next, { recursive: true, force: true });
+    }
+  },
+
   async tour({ page, log }) {
     const verdict = await waitFor('the tour verdict', () =>
       log.find((line) => /Test mode: /.test(line)));
@@ -944,6 +1012,7 @@ const SETUP = {
   closed_after_a_save: { blank: true },
   origin_database: { blank: true },
   new_build: { blank: true },
+  partial_upload: { blank: true },
 };
 for (const [name, failure] of Object.entries(STORAGE_FAILURES)) {
   CASES[name] = (game) => playsWithoutStorage(game, name);
