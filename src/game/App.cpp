@@ -218,8 +218,12 @@ int SDL_main(int argc, char* argv[]) {
     if (deploymentOptions.parse(argc, argv, false) != 0) {
         return 2;
     }
+    // A page has nothing to quit to: there the records go to the console and the game starts.
     if (deploymentOptions.records) {
-        return PrintRecords();
+        const int status = PrintRecords();
+        if (CanQuit()) {
+            return status;
+        }
     }
     LogMessage(LOG_INFO, "Starting tessark");
     if (Init() != 0) {
@@ -229,7 +233,9 @@ int SDL_main(int argc, char* argv[]) {
     bool passed = true;
     if (deploymentOptions.testmode) {
         passed = RunTestTour();
-    } else {
+    }
+    // The page plays on after its tour, whose verdict is in the log.
+    if (!deploymentOptions.testmode || !CanQuit()) {
         Loop();
     }
     End();

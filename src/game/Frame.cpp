@@ -1,9 +1,11 @@
 #include "Frame.h"
 
+#include "Assets.h"
 #include "GameState.h"
 #include "Input.h"
 #include "Pause.h"
 #include "Platform.h"
+#include "RecordsView.h"
 #include "SavedGame.h"
 #include "View.h"
 #include "Window.h"
@@ -43,6 +45,12 @@ bool DispatchEvent(const SDL_Event& event) {
     }
 }
 
+void ShowChoices() {
+    const Difficulty& custom = mDifficulties[DIFFICULTY_CUSTOM];
+    ShowPageChoices({mDifficulty, custom.width, custom.height, custom.bombs, mNoGuess,
+                     mQuestionMarks, mUseSound, mUseMusic, mAudioAvailable, RecordsViewOpen()});
+}
+
 } // namespace
 
 bool LoopFrame() {
@@ -55,6 +63,7 @@ bool LoopFrame() {
     CheckLongPress(SDL_GetTicks());
     DropEndedSavedGame();
     PresentFrame(mGameOver);
+    ShowChoices();
     return quit;
 }
 

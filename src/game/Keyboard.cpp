@@ -1,62 +1,29 @@
 #include "Input.h"
 
 #include "Actions.h"
-#include "Assets.h"
-#include "Drawing.h"
+#include "Commands.h"
 #include "GameState.h"
+#include "Platform.h"
 #include "RecordsView.h"
-#include "Settings.h"
-#include "Title.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 namespace {
-
-constexpr int MUSIC_CHANNEL = 0;
-
-// A step towards a limit is taken only while the value has not reached it.
-void StepWithin(int& value, int step, int low, int high) {
-    if (step < 0 ? value > low : value < high) {
-        value += step;
-    }
-}
-
-bool CustomSelected() {
-    return mDifficulty == DIFFICULTY_CUSTOM;
-}
-
-// Every Custom key rebuilds the board, even at a limit where the value did not change.
-void RebuildCustom() {
-    SelectDifficulty(DIFFICULTY_CUSTOM);
-}
 
 void ArrowKey(SDL_Keycode key, bool ctrl) {
     mKeyboardActive = true;
     const bool horizontal = key == SDLK_LEFT || key == SDLK_RIGHT;
     const int step = key == SDLK_LEFT || key == SDLK_UP ? -1 : 1;
-    if (ctrl && CustomSelected()) {
-        Difficulty& custom = mDifficulties[DIFFICULTY_CUSTOM];
-        if (horizontal) {
-            StepWithin(custom.width, step, CUSTOM_MIN_SIDE, CUSTOM_MAX_WIDTH);
-        } else {
-            StepWithin(custom.height, step, CUSTOM_MIN_SIDE, CUSTOM_MAX_HEIGHT);
-        }
-        RebuildCustom();
-    } else if (horizontal) {
-        StepWithin(mCursorX, step, 0, MapWidth() - 1);
-    } else {
-        StepWithin(mCursorY, step, 0, MapHeight() - 1);
-    }
-}
-
-void MineCountKey(int step) {
-    if (!CustomSelected()) {
+    // With Ctrl held the arrows resize the Custom board; with another board they move the
+    // cursor as without Ctrl.
+    if (ctrl && (horizontal ? StepCustomWidth(step) : StepCustomHeight(step))) {
         return;
     }
-    StepWithin(mDifficulties[DIFFICULTY_CUSTOM].bombs, step, 1,
-               MapWidth() * MapHeight() - SAFE_CELLS);
-    RebuildCustom();
+    if (horizontal) {
+        mCursorX = SDL_clamp(mCursorX + step, 0, MapWidth() - 1);
+    } else {
+        mCursorY = SDL_clamp(mCursorY + step, 0, MapHeight() - 1);
+    }
 }
 
 void BoardKey(bool open) {
@@ -69,57 +36,6 @@ void BoardKey(bool open) {
     } else {
         ToggleMarkAt(mCursorX, mCursorY);
     }
-}
-
-void StartMusic() {
-    Mix_PlayChannelTimed(MUSIC_CHANNEL, MusicChunk(), -1, -1);
-}
-
-void StopMusic() {
-    // SDL_mixer keeps its channel count after Mix_CloseAudio, so halting a channel of a mixer
-    // closed earlier in the process touches freed memory; a closed mixer plays nothing anyway.
-    if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
-        Mix_HaltChannel(MUSIC_CHANNEL);
-    }
-}
-
-void SaveAndRetitle() {
-    SaveSettings();
-    UpdateWindowTitle();
-}
-
-// The music plays only while sound and music are both on.
-void SoundKey() {
-    mUseSound = !mUseSound;
-    // From now on the file keeps the player's own choice.
-    mSavedSound = mUseSound;
-    if (mUseSound && mUseMusic && mAudioAvailable && MusicChunk() != nullptr) {
-        StartMusic();
-    } else if (!mUseSound) {
-        StopMusic();
-    }
-    SaveAndRetitle();
-}
-
-void MusicKey() {
-    mUseMusic = !mUseMusic;
-    if (mUseMusic && mUseSound && MusicChunk() != nullptr) {
-        StartMusic();
-    } else {
-        StopMusic();
-    }
-    SaveAndRetitle();
-}
-
-void NoGuessKey() {
-    mNoGuess = !mNoGuess;
-    SaveSettings();
-    ResetGame();
-}
-
-void QuestionMarkKey() {
-    mQuestionMarks = !mQuestionMarks;
-    SaveAndRetitle();
 }
 
 } // namespace
@@ -138,14 +54,13 @@ bool ProcessKey(const SDL_KeyboardEvent& event) {
     switch (key) {
     case SDLK_r:
     case SDLK_F2:
-        ResetGame();
-        RefreshMap(false);
+        NewGame();
         break;
     case SDLK_1:
     case SDLK_2:
     case SDLK_3:
     case SDLK_4:
-        SelectDifficulty(key - SDLK_1);
+        ChooseBoard(key - SDLK_1);
         break;
     case SDLK_LEFT:
     case SDLK_RIGHT:
@@ -161,29 +76,29 @@ bool ProcessKey(const SDL_KeyboardEvent& event) {
         BoardKey(false);
         break;
     case SDLK_n:
-        NoGuessKey();
+        ToggleNoGuess();
         break;
     case SDLK_s:
-        SoundKey();
+        ToggleSound();
         break;
     case SDLK_m:
-        MusicKey();
+        ToggleMusic();
         break;
     case SDLK_SLASH:
-        QuestionMarkKey();
+        ToggleQuestionMarks();
         break;
     case SDLK_PLUS:
     case SDLK_EQUALS:
     case SDLK_KP_PLUS:
-        MineCountKey(1);
+        StepCustomMines(1);
         break;
     case SDLK_MINUS:
     case SDLK_KP_MINUS:
-        MineCountKey(-1);
+        StepCustomMines(-1);
         break;
     case SDLK_q:
     case SDLK_ESCAPE:
-        return true;
+        return CanQuit();
     default:
         break;
     }

@@ -65,3 +65,25 @@ bool ResumesUnfinishedGame();
 // between frames, so the handler must not sleep. The desktop learns of a hidden window from
 // SDL's window events alone and never calls it.
 void SetPageHiddenHandler(void (*handler)());
+
+// The desktop's Q and Escape end the program; a page has nothing to quit to, so there no key
+// and no address ends the game.
+bool CanQuit();
+
+// What the page's controls show: the board chosen, the Custom board, and the switches.
+struct PageChoices {
+    int board;
+    int customWidth;
+    int customHeight;
+    int customMines;
+    bool noGuess;
+    bool questionMarks;
+    bool sound;
+    bool music;
+    bool audioAvailable;
+    bool records;
+};
+
+// Called once a frame, so that the page's controls follow every change, keys included; the
+// desktop has no page.
+void ShowPageChoices(const PageChoices& choices);

@@ -98,3 +98,9 @@ int DefaultWindowScale(SDL_Window* window, int viewWidth, int viewHeight) {
     }
     return scale;
 }
+
+bool CanQuit() {
+    return true;
+}
+
+void ShowPageChoices(const PageChoices& /*choices*/) {}

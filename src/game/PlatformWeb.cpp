@@ -1,5 +1,7 @@
 #include "Platform.h"
 
+#include "Commands.h"
+
 #include <emscripten.h>
 
 // clang-format off
@@ -41,6 +43,10 @@ EM_JS(void, TessarkVibrate, (), {
         navigator.vibrate(30);
     }
 });
+// Hands the page's controls (web/index.html) what they show.
+EM_JS(void, TessarkShowChoices, (int board, int width, int height, int mines, int switches), {
+    Module["tessarkShowChoices"](board, width, height, mines, switches);
+});
 // clang-format on
 
 namespace {
@@ -54,6 +60,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void TessarkPageHidden() {
     if (pageHiddenHandler) {
         pageHiddenHandler();
     }
+}
+
+// The page's controls call this with a command's name and value (Commands.h); false when the
+// game refused it.
+extern "C" EMSCRIPTEN_KEEPALIVE int TessarkPageCommand(const char* name, int value) {
+    return RunPageCommand(name, value) ? 1 : 0;
 }
 
 void SetPageHiddenHandler(void (*handler)()) {
@@ -106,4 +118,20 @@ bool OpensAudioAfterFirstFrame() {
 
 bool ResumesUnfinishedGame() {
     return true;
+}
+
+bool CanQuit() {
+    return false;
+}
+
+// The switches travel as bits, in the order the page reads them.
+void ShowPageChoices(const PageChoices& choices) {
+    const bool switches[] = {choices.noGuess, choices.questionMarks, choices.sound,
+                             choices.music,   choices.audioAvailable, choices.records};
+    int bits = 0;
+    for (int i = 0; i < 6; ++i) {
+        bits |= switches[i] ? 1 << i : 0;
+    }
+    TessarkShowChoices(choices.board, choices.customWidth, choices.customHeight,
+                       choices.customMines, bits);
 }
