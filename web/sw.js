@@ -12,11 +12,10 @@ const FILES = {@TESSARK_PAGE_FILES@};
 const KEPT_PREFIX = 'tessark ' + self.registration.scope + ' ';
 const KEPT = KEPT_PREFIX + VERSION;
 
-// One file of this build from the site, only as the build made it: a site updated file by file
-// may still hold another build's copy, and then the fetch fails. Files the browser has already
-// fetched in this visit are only revalidated.
-function fetchOwn(file) {
-  return fetch(new Request(file, { cache: 'no-cache', integrity: FILES[file] }))
+// One file of this build, only as the build made it: a site updated file by file may still
+// hold another build's copy, and then the fetch fails.
+function fetchOwn(file, cacheMode) {
+  return fetch(new Request(file, { cache: cacheMode, integrity: FILES[file] }))
     .then((response) => {
       if (!response.ok) {
         throw new TypeError(file + ': ' + response.status);
@@ -25,12 +24,22 @@ function fetchOwn(file) {
     });
 }
 
+// A file of one build (?v=) never changes, so the copy the browser fetched for the page during
+// this very visit serves as it is, rather than being fetched again while the game starts; the
+// site's copy if that one is missing or not the build's own. Other files are revalidated.
+function fetchForSet(file) {
+  if (!new URL(file, self.location).searchParams.has('v')) {
+    return fetchOwn(file, 'no-cache');
+  }
+  return fetchOwn(file, 'force-cache').catch(() => fetchOwn(file, 'no-cache'));
+}
+
 // All or nothing: the set is kept only once every file is there as the build made it.
 // Otherwise the install fails, the worker before it and its set stay, and the browser tries
 // again at a later visit.
 function keepAll() {
   const files = Object.keys(FILES);
-  return Promise.all(files.map(fetchOwn))
+  return Promise.all(files.map(fetchForSet))
     .then((responses) => caches.open(KEPT).then((cache) =>
       Promise.all(responses.map((response, i) => cache.put(files[i], response)))))
     .catch((error) => caches.delete(KEPT).then(() => { throw error; }));

@@ -9,7 +9,7 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { Failure, check, serve, launch, openPage, pagePoint, shot, waitFor, waitShot } = require('./harness');
+const { PHONE, LANDSCAPE, Failure, check, serve, launch, openPage, pagePoint, shot, waitFor, waitShot } = require('./harness');
 
 const GREY = [192, 192, 192];
 const WHITE = [255, 255, 255];
@@ -232,13 +232,6 @@ function recordsViewOpen(shot) {
     if (!same(shot.pixel(x, 126), BEVEL_DARK)) return false;
   }
   return true;
-}
-
-// The exit status the page reports once the program has ended.
-async function exitStatus(page) {
-  const { status } = await waitFor('the exit status', () => page.evaluate(() =>
-    window.tessarkExitStatus === undefined ? null : { status: window.tessarkExitStatus }));
-  return status;
 }
 
 function mineShows(board) {
@@ -481,6 +474,113 @@ async function playsWithoutStorage({ page, log }, failure) {
   const told = log.filter((line) => line.startsWith('Tessark: This browser'));
   check(told.length === 1, `the page said it ${told.length} times:\n${told.join('\n')}`);
 }
+
+// The page's controls, and the key that makes the same choice. From a Beginner game in
+// progress, `key` makes the choice and `back` undoes it; `first` is what the key needs first
+// (Custom for the Custom board's own keys). A choice may change the title, the stored settings
+// or both.
+const CHOICES = [
+  { control: 'board 1', key: '2', back: '1' },
+  { control: 'board 2', key: '3', back: '1' },
+  { control: 'board 3', key: '4', back: '1' },
+  { control: 'board 0', key: '1', back: '3', first: ['3'], shows: 'Expert' },
+  { control: 'no-guess 0', key: 'n', back: 'n' },
+  { control: 'question-marks 0', key: '/', back: '/' },
+  { control: 'sound 0', key: 's', back: 's' },
+  { control: 'music 0', key: 'm', back: 'm' },
+  { control: 'custom-width 1', key: 'Control+ArrowRight', back: 'Control+ArrowLeft', first: ['4'], shows: 'Custom' },
+  { control: 'custom-width -1', key: 'Control+ArrowLeft', back: 'Control+ArrowRight', first: ['4'], shows: 'Custom' },
+  { control: 'custom-height 1', key: 'Control+ArrowDown', back: 'Control+ArrowUp', first: ['4'], shows: 'Custom' },
+  { control: 'custom-height -1', key: 'Control+ArrowUp', back: 'Control+ArrowDown', first: ['4'], shows: 'Custom' },
+  { control: 'custom-mines 1', key: '+', back: '-', first: ['4'], shows: 'Custom' },
+  { control: 'custom-mines -1', key: '-', back: '+', first: ['4'], shows: 'Custom' },
+];
+
+const controlSelector = (control) => {
+  const [command, value] = control.split(' ');
+  return `#choices button[data-command="${command}"][data-value="${value}"]`;
+};
+
+// A key, or a key with Control held ("Control+ArrowRight").
+async function pressKey(page, key) {
+  const [modifier, name] = key.includes('+') && key.length > 1 ? key.split('+') : [null, key];
+  if (modifier) await page.keyboard.down(modifier);
+  await page.keyboard.press(name);
+  if (modifier) await page.keyboard.up(modifier);
+}
+
+// What a choice leaves behind: the title and the stored settings.
+const choiceState = async (page) => JSON.stringify([await page.title(), await storedSettings(page)]);
+
+async function waitState(page, what, test) {
+  let seen = null;
+  try {
+    return await waitFor(what, async () => {
+      seen = await choiceState(page);
+      return test(seen) ? seen : null;
+    });
+  } catch (error) {
+    throw new Failure(`${error.message}; the page has ${seen}`);
+  }
+}
+
+// Which buttons show themselves pressed, as "command value" words.
+const pressedControls = (page) => page.$$eval('#choices button[aria-pressed="true"]',
+  (buttons) => buttons.map((b) => `${b.dataset.command} ${b.dataset.value}`).sort().join(', '));
+
+// A finger on the control's middle; the control must be there, whole, and big enough for it.
+async function tapControl(page, control) {
+  const box = await page.$eval(controlSelector(control), (button) => {
+    const rect = button.getBoundingClientRect();
+    return { x: rect.left + rect.width / 2, y: rect.top + rect.height / 2, width: rect.width,
+      height: rect.height, inView: rect.top >= 0 && rect.bottom <= window.innerHeight &&
+        rect.left >= 0 && rect.right <= window.innerWidth };
+  });
+  check(box.height >= 44 && box.width >= 44, `${control} is ${box.width}x${box.height} CSS pixels`);
+  check(box.inView, `${control} is not wholly in view`);
+  await page.touchscreen.tap(box.x, box.y);
+}
+
+// Each control does exactly what its key does, from the same state; the keys work at once
+// after a tap on a control, and the controls show what the keys chose.
+async function choicesByTouch(page) {
+  await startedGameByTap(page);
+  for (const choice of CHOICES) {
+    for (const key of choice.first || []) await pressKey(page, key);
+    const shows = choice.shows || 'Beginner';
+    const before = await waitState(page, `the ${shows} board`, (s) => s.includes(`Tessark - ${shows} `));
+    await pressKey(page, choice.key);
+    const byKey = await waitState(page, `the change of ${choice.key}`, (s) => s !== before);
+    const pressedByKey = await pressedControls(page);
+    await pressKey(page, choice.back);
+    await waitState(page, `${choice.back} to undo ${choice.key}`, (s) => s === before);
+    await tapControl(page, choice.control);
+    await waitState(page, `${choice.control} to do what ${choice.key} does`, (s) => s === byKey);
+    check(await page.evaluate(() => document.activeElement === document.getElementById('canvas')),
+      `the keys' focus stayed on ${choice.control}`);
+    await waitFor(`the controls to show ${pressedByKey}`, async () =>
+      (await pressedControls(page)) === pressedByKey);
+    await pressKey(page, choice.back);
+    await waitState(page, `${choice.back} after ${choice.control}`, (s) => s === before);
+    await waitFor('the controls to follow the key', async () =>
+      (await pressedControls(page)) !== pressedByKey);
+    if (choice.first) await pressKey(page, '1');
+  }
+}
+
+// A Beginner game in progress, started by a finger.
+async function startedGameByTap(page) {
+  await freshBoard(page);
+  await tap(page, cellCentre(4, 4));
+  await waitShot(page, 'the tapped cell to open', (s) => cellIsOpen(s, 4, 4));
+}
+
+// The help a player sees, as text, and whether it fits beside the game.
+const shownHelp = (page) => page.$eval('#help', (help) => {
+  help.open = true;
+  return [...help.querySelectorAll('p')].filter((p) => p.offsetHeight > 0)
+    .map((p) => p.textContent.replace(/\s+/g, ' ').trim()).join(' ');
+});
 
 const CASES = {
   async startup({ page }) {
@@ -728,7 +828,6 @@ const CASES = {
   // at six screen pixels per game pixel; Expert does not fit at its own size and shrinks to
   // the screen's width, where a tap still lands on the cell under the finger.
   async phone({ page }) {
-    await page.setViewport({ width: 390, height: 760, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     await freshBoard(page);
     const cssWidth = () => page.$eval('#canvas', (c) => c.getBoundingClientRect().width);
     await waitFor('Beginner at six screen pixels per game pixel', async () => (await cssWidth()) === 360);
@@ -777,9 +876,11 @@ const CASES = {
     await waitShot(page, 'the records view', recordsViewOpen);
     await page.keyboard.press('t');
     await waitShot(page, 'the records view to close', (s) => !recordsViewOpen(s));
+    // The records go to the console, and the game plays on: a page has nothing to quit to.
     await page.goto(url + '?arg=--records');
-    const status = await exitStatus(page);
-    check(status === 0, `--records ended with status ${status}`);
+    await checkFreshBeginner(page);
+    await clickOpens(page);
+    check(await page.evaluate(() => window.tessarkExitStatus === undefined), 'the game ended');
     const title = log.indexOf('Beginner 9x9/10, no-guess on');
     const statistics = /^ {2}played 2, won [01] \([0-9]+ %\), streak 0, longest streak [01]$/;
     check(title >= 0 && statistics.test(log[title + 1]), `--records printed:\n${log.join('\n')}`);
@@ -998,15 +1099,69 @@ const CASES = {
       .filter(Boolean).map((match) => match[1] + match[2]);
     check(verdict.endsWith('Test mode: passed'), `verdict ${JSON.stringify(verdict)}; log:\n${log.join('\n')}`);
     check(steps.join(' ') === '10 20 30 40 50 61 72 83 90', `tour steps ${steps.join(' ')}`);
-    const status = await exitStatus(page);
-    check(status === 0, `exit status ${status}`);
+    // The page plays on after its tour, still storing nothing.
+    await page.keyboard.press('3');
+    await waitTitle(page, EXPERT);
+    check(await page.evaluate(() => window.tessarkExitStatus === undefined), 'the game ended');
     check((await storedSettings(page)) === null, 'the tour stored settings');
+  },
+
+  // Every board and option by a finger on its control, upright and on its side.
+  async phone_choices({ page }) {
+    await choicesByTouch(page);
+  },
+  async landscape_choices({ page }) {
+    await choicesByTouch(page);
+  },
+
+  // A new game and the records view by their controls.
+  async new_game_and_records_by_touch({ page }) {
+    await startedGameByTap(page);
+    await tapControl(page, 'new 0');
+    await checkFreshBeginner(page);
+    await tapControl(page, 'records 0');
+    await waitShot(page, 'the records view', recordsViewOpen);
+    await waitFor('the records control pressed', async () => (await pressedControls(page)).includes('records 0'));
+    await page.keyboard.press('t');
+    await waitShot(page, 'the records view to close', (shot) => !recordsViewOpen(shot));
+    await waitFor('the records control released', async () => !(await pressedControls(page)).includes('records 0'));
+  },
+
+  // No key ends a page's game: Escape and Q leave it running, clock and all.
+  async keys_never_end({ page }) {
+    const started = await startedGame(page);
+    for (const key of ['Escape', 'q', 'Q']) await page.keyboard.press(key);
+    const later = await waitShot(page, 'the clock to go on', (shot) =>
+      cellIsOpen(shot, 4, 4) && Number(seconds(shot)) >= Number(seconds(started)) + 2);
+    check(minesLeft(later) === '010', `mines left ${minesLeft(later)}`);
+    check(await page.evaluate(() => window.tessarkExitStatus === undefined), 'the game ended');
+    await waitTitle(page, BEGINNER);
+  },
+
+  // A phone hears of taps, the long press and the controls, never of keys or right clicks;
+  // a desktop of its keys and clicks.
+  async help_on_a_phone({ page }) {
+    await freshBoard(page);
+    const help = await shownHelp(page);
+    check(/\btap\b/i.test(help) && /hold a finger/i.test(help), `the phone's help: ${help}`);
+    check(!/key|right.?click|\bF2\b|arrow|Ctrl/i.test(help), `the phone's help names keys: ${help}`);
+  },
+  async help_on_a_desktop({ page }) {
+    await freshBoard(page);
+    const help = await shownHelp(page);
+    check(/right-click/.test(help) && /\bF2\b/.test(help), `the desktop's help: ${help}`);
   },
 };
 
 // How a case starts where it differs from a fresh page of the game: the address's query, a
-// browser without WebGL, a script run in the page before its own, or no page opened for it.
+// browser without WebGL, a script run in the page before its own, the viewport (a phone's
+// instead of a desktop window), or no page opened for it.
 const SETUP = {
+  phone: { viewport: PHONE },
+  phone_choices: { viewport: PHONE },
+  landscape_choices: { viewport: LANDSCAPE },
+  new_game_and_records_by_touch: { viewport: PHONE },
+  help_on_a_phone: { viewport: PHONE },
   tour: { query: '?arg=--testmode&arg=--demo-speed&arg=100' },
   without_webgl: { webgl: false },
   closed_after_a_save: { blank: true },
@@ -1033,8 +1188,8 @@ async function main(argv) {
   const server = await serve(path.resolve(folder));
   const chromium = await launch({ webgl: setup.webgl !== false });
   const pages = [];
-  const open = async (url, before) => {
-    const game = await openPage(chromium.browser, url, before);
+  const open = async (url, before, viewport = setup.viewport) => {
+    const game = await openPage(chromium.browser, url, before, viewport);
     pages.push(game);
     return game;
   };

@@ -80,11 +80,17 @@ async function launch({ webgl = true } = {}) {
   return { browser, close };
 }
 
-// A page with touch enabled and the game's console lines collected. `before` runs in the page
-// before any of the page's own scripts, at every load.
-async function openPage(browser, url, before) {
+// A desktop browser window with a touch screen besides its mouse, a phone held upright (390 x
+// 844 CSS pixels, touch only, three screen pixels to one) and the phone on its side.
+const DESKTOP = { width: 800, height: 760, hasTouch: true };
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const LANDSCAPE = { ...PHONE, width: 844, height: 390, isLandscape: true };
+
+// A page with the game's console lines collected, in the given viewport (DESKTOP when none).
+// `before` runs in the page before any of the page's own scripts, at every load.
+async function openPage(browser, url, before, viewport = DESKTOP) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 800, height: 760, hasTouch: true });
+  await page.setViewport(viewport);
   const log = [];
   page.on('console', (message) => log.push(message.text()));
   page.on('pageerror', (error) => log.push('page error: ' + error.message));
@@ -195,4 +201,4 @@ async function waitShot(page, what, test) {
   }
 }
 
-module.exports = { Failure, check, serve, launch, openPage, shot, pagePoint, waitFor, waitShot };
+module.exports = { DESKTOP, PHONE, LANDSCAPE, Failure, check, serve, launch, openPage, shot, pagePoint, waitFor, waitShot };
