@@ -9,7 +9,7 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { PHONE, LANDSCAPE, Failure, check, serve, launch, openPage, pagePoint, shot, waitFor, waitShot } = require('./harness');
+const { DESKTOP_WITHOUT_TOUCH, PHONE, LANDSCAPE, Failure, check, serve, launch, openPage, pagePoint, shot, waitFor, waitShot } = require('./harness');
 
 const GREY = [192, 192, 192];
 const WHITE = [255, 255, 255];
@@ -485,7 +485,7 @@ const CHOICES = [
   { control: 'board 3', key: '4', back: '1' },
   { control: 'board 0', key: '1', back: '3', first: ['3'], shows: 'Expert' },
   { control: 'no-guess 0', key: 'n', back: 'n' },
-  { control: 'question-marks 0', key: '/', back: '/' },
+  { control: 'question-marks 0', key: 'Slash', back: 'Slash' },
   { control: 'sound 0', key: 's', back: 's' },
   { control: 'music 0', key: 'm', back: 'm' },
   { control: 'custom-width 1', key: 'Control+ArrowRight', back: 'Control+ArrowLeft', first: ['4'], shows: 'Custom' },
@@ -501,7 +501,7 @@ const controlSelector = (control) => {
   return `#choices button[data-command="${command}"][data-value="${value}"]`;
 };
 
-// A key, or a key with Control held ("Control+ArrowRight").
+// A key, or a key with Control held ("Control+ArrowRight"). (To puppeteer "/" is the keypad's.)
 async function pressKey(page, key) {
   const [modifier, name] = key.includes('+') && key.length > 1 ? key.split('+') : [null, key];
   if (modifier) await page.keyboard.down(modifier);
@@ -509,15 +509,20 @@ async function pressKey(page, key) {
   if (modifier) await page.keyboard.up(modifier);
 }
 
-// What a choice leaves behind: the title and the stored settings.
-const choiceState = async (page) => JSON.stringify([await page.title(), await storedSettings(page)]);
+// What a choice leaves behind: the title and the stored settings (but for the window's place,
+// which in a page follows the canvas's size).
+const choiceState = async (page) => JSON.stringify([await page.title(),
+  ((await storedSettings(page)) || '').replace(/^window .*\n/m, '')]);
 
+// The title changes at once, the stored settings once the browser's storage has written them:
+// a state counts when it passes the test twice in a row, 100 ms apart.
 async function waitState(page, what, test) {
   let seen = null;
+  let before = null;
   try {
     return await waitFor(what, async () => {
-      seen = await choiceState(page);
-      return test(seen) ? seen : null;
+      [before, seen] = [seen, await choiceState(page)];
+      return test(seen) && seen === before ? seen : null;
     });
   } catch (error) {
     throw new Failure(`${error.message}; the page has ${seen}`);
@@ -527,6 +532,9 @@ async function waitState(page, what, test) {
 // Which buttons show themselves pressed, as "command value" words.
 const pressedControls = (page) => page.$$eval('#choices button[aria-pressed="true"]',
   (buttons) => buttons.map((b) => `${b.dataset.command} ${b.dataset.value}`).sort().join(', '));
+// All that the controls show: the pressed buttons and the Custom board's numbers.
+const shownControls = async (page) => (await pressedControls(page)) + '; ' +
+  await page.$$eval('#custom output', (outputs) => outputs.map((o) => o.textContent).join('x'));
 
 // A finger on the control's middle; the control must be there, whole, and big enough for it.
 async function tapControl(page, control) {
@@ -545,25 +553,32 @@ async function tapControl(page, control) {
 // after a tap on a control, and the controls show what the keys chose.
 async function choicesByTouch(page) {
   await startedGameByTap(page);
+  // Every choice is compared with stored settings, so there are some from the start.
+  await page.keyboard.press('1');
+  await waitFor('stored settings', () => storedSettings(page));
   for (const choice of CHOICES) {
     for (const key of choice.first || []) await pressKey(page, key);
     const shows = choice.shows || 'Beginner';
     const before = await waitState(page, `the ${shows} board`, (s) => s.includes(`Tessark - ${shows} `));
+    const shownBefore = await shownControls(page);
     await pressKey(page, choice.key);
     const byKey = await waitState(page, `the change of ${choice.key}`, (s) => s !== before);
-    const pressedByKey = await pressedControls(page);
+    const shownByKey = await waitFor(`the controls to follow ${choice.key}`, async () => {
+      const shown = await shownControls(page);
+      return shown !== shownBefore ? shown : null;
+    });
     await pressKey(page, choice.back);
     await waitState(page, `${choice.back} to undo ${choice.key}`, (s) => s === before);
     await tapControl(page, choice.control);
     await waitState(page, `${choice.control} to do what ${choice.key} does`, (s) => s === byKey);
     check(await page.evaluate(() => document.activeElement === document.getElementById('canvas')),
       `the keys' focus stayed on ${choice.control}`);
-    await waitFor(`the controls to show ${pressedByKey}`, async () =>
-      (await pressedControls(page)) === pressedByKey);
+    await waitFor(`the controls to show ${shownByKey}`, async () =>
+      (await shownControls(page)) === shownByKey);
     await pressKey(page, choice.back);
     await waitState(page, `${choice.back} after ${choice.control}`, (s) => s === before);
-    await waitFor('the controls to follow the key', async () =>
-      (await pressedControls(page)) !== pressedByKey);
+    await waitFor(`the controls to show ${shownBefore} again`, async () =>
+      (await shownControls(page)) === shownBefore);
     if (choice.first) await pressKey(page, '1');
   }
 }
@@ -581,6 +596,48 @@ const shownHelp = (page) => page.$eval('#help', (help) => {
   return [...help.querySelectorAll('p')].filter((p) => p.offsetHeight > 0)
     .map((p) => p.textContent.replace(/\s+/g, ' ').trim()).join(' ');
 });
+
+// The first paint shows the game's frame where and as large as the game will be, with what
+// is loading; nothing moves when the game starts, on a first visit and on the next one after
+// another board was chosen.
+async function firstPaintHolds({ page }) {
+  await freshBoard(page);
+  await checkFirstPlace(page, '180x280');
+  await page.keyboard.press('3');
+  await waitTitle(page, EXPERT);
+  await page.reload();
+  await waitTitle(page, EXPERT);
+  await checkFirstPlace(page, '600x420');
+}
+
+async function checkFirstPlace(page, frame) {
+  const seen = await page.evaluate(() => {
+    const rect = document.getElementById('canvas').getBoundingClientRect();
+    return { first: window.tessarkFirstPlace, now: [rect.left, rect.top, rect.width, rect.height].join(' '),
+      shifts: window.tessarkShifts };
+  });
+  check(seen.first.frame === frame, `the first paint showed a ${seen.first.frame} frame`);
+  check(seen.first.place === seen.now, `the game moved from ${seen.first.place} to ${seen.now}`);
+  check(/^Loading Tessark/.test(seen.first.loading), `the first paint said ${JSON.stringify(seen.first.loading)}`);
+  check(seen.shifts.length === 0, `layout shifts ${seen.shifts}`);
+}
+
+// Runs in the page before its own scripts: where the game's place is when the page is first
+// parsed, and every layout shift the browser counts.
+function watchFirstPlace() {
+  window.tessarkShifts = [];
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) window.tessarkShifts.push(entry.value);
+  }).observe({ type: 'layout-shift', buffered: true });
+  document.addEventListener('DOMContentLoaded', () => {
+    const canvas = document.getElementById('canvas');
+    const rect = canvas.getBoundingClientRect();
+    const loading = document.getElementById('loading');
+    window.tessarkFirstPlace = { frame: `${canvas.width}x${canvas.height}`,
+      place: [rect.left, rect.top, rect.width, rect.height].join(' '),
+      loading: loading.offsetHeight > 0 ? loading.textContent : '' };
+  });
+}
 
 const CASES = {
   async startup({ page }) {
@@ -830,9 +887,13 @@ const CASES = {
   async phone({ page }) {
     await freshBoard(page);
     const cssWidth = () => page.$eval('#canvas', (c) => c.getBoundingClientRect().width);
-    await waitFor('Beginner at six screen pixels per game pixel', async () => (await cssWidth()) === 360);
+    // A whole number of screen pixels per game pixel, and cells a finger can hit.
+    await waitFor('Beginner crisp, its cells at least 32 CSS pixels', async () => {
+      const width = await cssWidth();
+      return Number.isInteger(width * PHONE.deviceScaleFactor / 180) && width / 9 >= 32;
+    });
     await page.keyboard.press('3');
-    // Beginner's 360 CSS pixels would pass the size test too: wait for Expert's canvas first.
+    // Beginner's canvas would pass the size test too: wait for Expert's canvas first.
     await waitFor('Expert shrunk to the screen', async () => {
       const expert = await page.$eval('#canvas', (c) => c.width === 600);
       const width = await cssWidth();
@@ -878,8 +939,13 @@ const CASES = {
     await waitShot(page, 'the records view to close', (s) => !recordsViewOpen(s));
     // The records go to the console, and the game plays on: a page has nothing to quit to.
     await page.goto(url + '?arg=--records');
-    await checkFreshBeginner(page);
-    await clickOpens(page);
+    await waitTitle(page, BEGINNER);
+    // The second game comes back paused: the first key only uncovers it.
+    await waitShot(page, 'the kept game, paused', (shot) => pausedCover(shot, 9, 9));
+    await page.keyboard.press('r');
+    await waitShot(page, 'the kept game', (shot) => cellIsOpen(shot, 4, 4));
+    await page.keyboard.press('3');
+    await waitTitle(page, EXPERT);
     check(await page.evaluate(() => window.tessarkExitStatus === undefined), 'the game ended');
     const title = log.indexOf('Beginner 9x9/10, no-guess on');
     const statistics = /^ {2}played 2, won [01] \([0-9]+ %\), streak 0, longest streak [01]$/;
@@ -1106,6 +1172,9 @@ const CASES = {
     check((await storedSettings(page)) === null, 'the tour stored settings');
   },
 
+  first_paint: firstPaintHolds,
+  first_paint_on_a_phone: firstPaintHolds,
+
   // Every board and option by a finger on its control, upright and on its side.
   async phone_choices({ page }) {
     await choicesByTouch(page);
@@ -1118,7 +1187,7 @@ const CASES = {
   async new_game_and_records_by_touch({ page }) {
     await startedGameByTap(page);
     await tapControl(page, 'new 0');
-    await checkFreshBeginner(page);
+    await freshBoard(page);
     await tapControl(page, 'records 0');
     await waitShot(page, 'the records view', recordsViewOpen);
     await waitFor('the records control pressed', async () => (await pressedControls(page)).includes('records 0'));
@@ -1158,10 +1227,13 @@ const CASES = {
 // instead of a desktop window), or no page opened for it.
 const SETUP = {
   phone: { viewport: PHONE },
+  first_paint: { before: watchFirstPlace },
+  first_paint_on_a_phone: { before: watchFirstPlace, viewport: PHONE },
   phone_choices: { viewport: PHONE },
   landscape_choices: { viewport: LANDSCAPE },
   new_game_and_records_by_touch: { viewport: PHONE },
   help_on_a_phone: { viewport: PHONE },
+  help_on_a_desktop: { viewport: DESKTOP_WITHOUT_TOUCH },
   tour: { query: '?arg=--testmode&arg=--demo-speed&arg=100' },
   without_webgl: { webgl: false },
   closed_after_a_save: { blank: true },

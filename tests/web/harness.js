@@ -80,9 +80,11 @@ async function launch({ webgl = true } = {}) {
   return { browser, close };
 }
 
-// A desktop browser window with a touch screen besides its mouse, a phone held upright (390 x
-// 844 CSS pixels, touch only, three screen pixels to one) and the phone on its side.
+// A desktop browser window with a touch screen (to headless chromium, which has no mouse, a
+// touch-only screen), the same window without touch, a phone held upright (390 x 844 CSS
+// pixels, touch only, three screen pixels to one) and the phone on its side.
 const DESKTOP = { width: 800, height: 760, hasTouch: true };
+const DESKTOP_WITHOUT_TOUCH = { width: 800, height: 760 };
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const LANDSCAPE = { ...PHONE, width: 844, height: 390, isLandscape: true };
 
@@ -201,4 +203,4 @@ async function waitShot(page, what, test) {
   }
 }
 
-module.exports = { DESKTOP, PHONE, LANDSCAPE, Failure, check, serve, launch, openPage, shot, pagePoint, waitFor, waitShot };
+module.exports = { DESKTOP, DESKTOP_WITHOUT_TOUCH, PHONE, LANDSCAPE, Failure, check, serve, launch, openPage, shot, pagePoint, waitFor, waitShot };

@@ -1,30 +1,44 @@
 'use strict';
-// The README's picture of the page: an Intermediate game after its first click, with the
-// status line and the help line under the board, as chromium shows it.
-// Usage: node tests/web/make-screenshot.js PAGE_FOLDER OUTPUT.png
+// The README's pictures of the page: an Intermediate game after its first click, with the
+// status line, the controls and the help under the board, as chromium shows it; with "phone",
+// a Beginner game on a phone held upright, the whole screen, after a tap.
+// Usage: node tests/web/make-screenshot.js PAGE_FOLDER OUTPUT.png [phone]
 
 const fs = require('fs');
 const path = require('path');
-const { serve, launch, openPage, pagePoint, waitFor } = require('./harness');
+const { PHONE, serve, launch, openPage, pagePoint, waitFor } = require('./harness');
 
-async function main(folder, output) {
+async function desktopShot(page) {
+  await page.keyboard.press('2');
+  await waitFor('the Intermediate board', () => page.evaluate(() => document.title.includes('Intermediate')));
+  const point = await pagePoint(page, 7 * 20 + 10, 56 + 8 * 20 + 10);
+  await page.mouse.click(point.x, point.y);
+  await new Promise((resolve) => setTimeout(resolve, 3500)); // a few seconds on the clock
+  const box = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas').getBoundingClientRect();
+    const help = document.getElementById('help').getBoundingClientRect();
+    return { x: Math.min(canvas.left, help.left) - 8, y: canvas.top - 8,
+      width: Math.max(canvas.width, help.width) + 16, height: help.bottom - canvas.top + 16 };
+  });
+  return page.screenshot({ type: 'png', clip: box });
+}
+
+async function phoneShot(page) {
+  const point = await pagePoint(page, 4 * 20 + 10, 56 + 4 * 20 + 10);
+  await page.touchscreen.tap(point.x, point.y);
+  await page.$eval('#help', (help) => { help.open = true; });
+  await new Promise((resolve) => setTimeout(resolve, 3500));
+  // Half the phone's three screen pixels to one keeps the picture sharp and small.
+  return page.screenshot({ type: 'png', clip: { x: 0, y: 0, width: PHONE.width, height: PHONE.height, scale: 0.5 } });
+}
+
+async function main(folder, output, kind) {
   const server = await serve(path.resolve(folder));
   const chromium = await launch();
   try {
-    const { page } = await openPage(chromium.browser, server.url);
+    const { page } = await openPage(chromium.browser, server.url, null, kind === 'phone' ? PHONE : undefined);
     await waitFor('the first frame', () => page.evaluate(() => window.tessarkFirstFrameMs));
-    await page.keyboard.press('2');
-    await waitFor('the Intermediate board', () => page.evaluate(() => document.title.includes('Intermediate')));
-    const point = await pagePoint(page, 7 * 20 + 10, 56 + 8 * 20 + 10);
-    await page.mouse.click(point.x, point.y);
-    await new Promise((resolve) => setTimeout(resolve, 3500)); // a few seconds on the clock
-    const box = await page.evaluate(() => {
-      const canvas = document.getElementById('canvas').getBoundingClientRect();
-      const help = document.getElementById('help').getBoundingClientRect();
-      return { x: Math.min(canvas.left, help.left) - 8, y: canvas.top - 8,
-        width: Math.max(canvas.width, help.width) + 16, height: help.bottom - canvas.top + 16 };
-    });
-    fs.writeFileSync(output, await page.screenshot({ type: 'png', clip: box }));
+    fs.writeFileSync(output, await (kind === 'phone' ? phoneShot(page) : desktopShot(page)));
     console.log(`wrote ${output}`);
   } finally {
     await chromium.close();
@@ -32,7 +46,7 @@ async function main(folder, output) {
   }
 }
 
-main(process.argv[2], process.argv[3]).catch((error) => {
+main(process.argv[2], process.argv[3], process.argv[4]).catch((error) => {
   console.error(error);
   process.exitCode = 1;
 });
