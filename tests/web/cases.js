@@ -618,8 +618,10 @@ async function checkFirstPlace(page, frame) {
   });
   check(seen.first.frame === frame, `the first paint showed a ${seen.first.frame} frame`);
   check(seen.first.place === seen.now, `the game moved from ${seen.first.place} to ${seen.now}`);
-  check(/^Loading Tessark/.test(seen.first.loading), `the first paint said ${JSON.stringify(seen.first.loading)}`);
-  check(seen.shifts.length === 0, `layout shifts ${seen.shifts}`);
+  // A program the browser kept compiled may draw before the page is parsed to its end.
+  check(seen.first.drawn || /^Loading Tessark/.test(seen.first.loading),
+    `the first paint said ${JSON.stringify(seen.first.loading)}`);
+  check(seen.shifts.length === 0, `layout shifts:\n${seen.shifts.join('\n')}`);
 }
 
 // Runs in the page before its own scripts: where the game's place is when the page is first
@@ -627,7 +629,11 @@ async function checkFirstPlace(page, frame) {
 function watchFirstPlace() {
   window.tessarkShifts = [];
   new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) window.tessarkShifts.push(entry.value);
+    for (const entry of list.getEntries()) {
+      const moved = (entry.sources || []).map((source) => (source.node && (source.node.id || source.node.nodeName)) +
+        ` from ${JSON.stringify(source.previousRect)} to ${JSON.stringify(source.currentRect)}`);
+      window.tessarkShifts.push(`${entry.value.toFixed(4)} at ${Math.round(entry.startTime)} ms: ${moved.join(', ')}`);
+    }
   }).observe({ type: 'layout-shift', buffered: true });
   document.addEventListener('DOMContentLoaded', () => {
     const canvas = document.getElementById('canvas');
@@ -635,7 +641,8 @@ function watchFirstPlace() {
     const loading = document.getElementById('loading');
     window.tessarkFirstPlace = { frame: `${canvas.width}x${canvas.height}`,
       place: [rect.left, rect.top, rect.width, rect.height].join(' '),
-      loading: loading.offsetHeight > 0 ? loading.textContent : '' };
+      loading: loading.offsetHeight > 0 ? loading.textContent : '',
+      drawn: window.tessarkFirstFrameMs !== undefined };
   });
 }
 
