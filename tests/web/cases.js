@@ -834,8 +834,8 @@ const CASES = {
       new RegExp(`  3BV +${threeBV}  `).test(log[title + 2]), `--records printed:\n${log.join('\n')}`);
   },
 
-  // Q after a kept game came back ends it for good: the records count it as left, and the next
-  // load starts afresh.
+  // A new game after a kept game came back ends it for good (Q no longer ends a page's game):
+  // the records count it as left, and the next load starts afresh.
   async reload_quit({ page }) {
     await startedGame(page);
     await showPage(page, await hidePage(page));
@@ -844,9 +844,7 @@ const CASES = {
     await waitShot(page, 'the paused game after the reload', (s) => pausedCover(s, 9, 9));
     await page.keyboard.press('ArrowLeft');
     await waitShot(page, 'the board again', (s) => !pausedCover(s, 9, 9));
-    await page.keyboard.press('q');
-    const status = await exitStatus(page);
-    check(status === 0, `Q ended with status ${status}`);
+    await page.keyboard.press('r');
     await waitFor('the kept game gone from the storage', async () =>
       (await storedFile(page, SAVED_GAME_FILE)) === null);
     const records = await storedRecords(page);
