@@ -826,9 +826,11 @@ const CASES = {
     const [hundredths, threeBV] = lines[1].slice(8).map(Number);
     check(hundredths * 10 >= played, `${hundredths} hundredths for a game kept after ${played} ms`);
     check(threeBV === keptThreeBV(kept), `3BV ${threeBV}, the layout's is ${keptThreeBV(kept)}`);
+    // The records go to the console, and the game plays on.
     await page.goto(url + '?arg=--records');
-    const status = await exitStatus(page);
-    check(status === 0, `--records ended with status ${status}`);
+    await waitFor('the game after the records', () => page.evaluate(() =>
+      document.title.startsWith('Tessark - Beginner 9x9/10')));
+    check(await page.evaluate(() => window.tessarkExitStatus === undefined), 'the game ended');
     const title = log.lastIndexOf('Beginner 9x9/10, no-guess on');
     check(title >= 0 && /^ {2}played 1, won 1 \(100 %\)/.test(log[title + 1]) &&
       new RegExp(`  3BV +${threeBV}  `).test(log[title + 2]), `--records printed:\n${log.join('\n')}`);
