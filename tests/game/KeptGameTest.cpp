@@ -40,16 +40,6 @@ bool KeptGameExists() {
     return std::filesystem::exists(KeptGamePath());
 }
 
-std::vector<bool> Layout() {
-    std::vector<bool> mines;
-    for (int y = 0; y < MapHeight(); ++y) {
-        for (int x = 0; x < MapWidth(); ++x) {
-            mines.push_back(mMap->map(x, y).getValue() == FIELD_VALUE_BOMB);
-        }
-    }
-    return mines;
-}
-
 void WinGame() {
     for (int y = 0; y < MapHeight(); ++y) {
         for (int x = 0; x < MapWidth(); ++x) {
@@ -97,7 +87,7 @@ TEST_F(KeptGameTest, AResumedGameWonIsRecordedOnceWithItsWholeTimeAnd3BV) {
     KeepAGameAndStartAnew();
     LoadSavedGame();
     ASSERT_TRUE(mGamePaused);
-    const int threeBV = ThreeBV(MapWidth(), MapHeight(), Layout());
+    const int threeBV = ThreeBV(MapWidth(), MapHeight(), MineLayout());
     ResumeGame(SDL_GetTicks());
     WinGame();
     ASSERT_TRUE(mGameWon);

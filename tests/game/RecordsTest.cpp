@@ -49,16 +49,6 @@ std::vector<std::string> Kinds() {
     return kinds;
 }
 
-std::vector<bool> Layout() {
-    std::vector<bool> mines;
-    for (int y = 0; y < MapHeight(); ++y) {
-        for (int x = 0; x < MapWidth(); ++x) {
-            mines.push_back(mMap->map(x, y).getValue() == FIELD_VALUE_BOMB);
-        }
-    }
-    return mines;
-}
-
 // The first uncovering in the middle of the board places the mines (plainly: no-guess is off).
 void StartGame() {
     OpenAt(MapWidth() / 2, MapHeight() / 2);
@@ -99,7 +89,7 @@ TEST_F(RecordsTest, AWinAddsItsTimeFromTheClockAndThe3BVOfTheLayoutPlacedAtTheSt
     StartGame();
     ASSERT_TRUE(mMapInitialized);
     EXPECT_EQ(Kinds(), std::vector<std::string>{"start"});
-    const int threeBV = ThreeBV(MapWidth(), MapHeight(), Layout());
+    const int threeBV = ThreeBV(MapWidth(), MapHeight(), MineLayout());
     WinGame();
     ASSERT_TRUE(mGameWon);
     const auto lines = JournalLines();

@@ -198,25 +198,33 @@ async function showPage(page, other) {
 // creating the database. (A record of the settings
 // file holds the whole file its tab saved; the merge of several tabs is left out here.)
 function storedFile(page, file) {
+  return storedChanges(page, file).then((changes) => {
+    let text = null;
+    for (const { kind, bytes } of changes) {
+      if (kind === 'withdraw') {
+        text = text === bytes ? null : text;
+      } else {
+        text = kind === 'remove' ? null : kind === 'append' ? (text || '') + bytes : bytes;
+      }
+    }
+    return text;
+  });
+}
+
+// The records the browser keeps for one of the game's files, oldest first, each as its kind
+// and its text; none where the page's database does not exist.
+function storedChanges(page, file) {
   return page.evaluate((name) => new Promise((resolve, reject) => {
     const request = indexedDB.open('Tessark ' + window.location.pathname.replace(/[^/]*$/, ''));
     request.onupgradeneeded = () => request.transaction.abort();
-    request.onerror = () => resolve(null);
+    request.onerror = () => resolve([]);
     request.onsuccess = () => {
       const db = request.result;
       const all = db.transaction('changes').objectStore('changes').getAll();
       all.onsuccess = () => {
         db.close();
-        let text = null;
-        for (const record of all.result.filter((r) => r.name === name)) {
-          const bytes = new TextDecoder().decode(record.bytes);
-          if (record.kind === 'withdraw') {
-            text = text === bytes ? null : text;
-          } else {
-            text = record.kind === 'remove' ? null : record.kind === 'append' ? (text || '') + bytes : bytes;
-          }
-        }
-        resolve(text);
+        resolve(all.result.filter((r) => r.name === name)
+          .map((r) => ({ kind: r.kind, bytes: new TextDecoder().decode(r.bytes) })));
       };
       all.onerror = () => reject(all.error);
     };
@@ -373,22 +381,9 @@ function keptThreeBV(kept) {
 }
 
 // The kind of the last record the browser keeps for the kept game ('replace', 'withdraw', ...).
-function lastKeptGameRecord(page) {
-  return page.evaluate(() => new Promise((resolve) => {
-    const request = indexedDB.open('Tessark ' + window.location.pathname.replace(/[^/]*$/, ''));
-    request.onupgradeneeded = () => request.transaction.abort();
-    request.onerror = () => resolve(null);
-    request.onsuccess = () => {
-      const db = request.result;
-      const all = db.transaction('changes').objectStore('changes').getAll();
-      all.onsuccess = () => {
-        db.close();
-        const kept = all.result.filter((record) => record.name === 'game.sav');
-        resolve(kept.length ? kept[kept.length - 1].kind : null);
-      };
-      all.onerror = () => resolve(null);
-    };
-  }));
+async function lastKeptGameRecord(page) {
+  const kept = await storedChanges(page, 'game.sav');
+  return kept.length ? kept[kept.length - 1].kind : null;
 }
 
 // A tab whose storage did not answer in time (a busy machine) starts without it and says so
