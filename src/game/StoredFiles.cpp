@@ -45,7 +45,7 @@ std::string StoredFilePath(const char* name) {
 
 bool ReadStoredFile(const std::string& path, std::string& text) {
     RemoveStaleTemporaries(path);
-    std::FILE* in = OpenFile(path, "rb");
+    std::FILE* in = OpenStream(path, "rb");
     if (!in) {
         return false;
     }

@@ -11,7 +11,7 @@
 
 // A stdio stream on the file (mode as fopen's; the game always asks for binary modes, so
 // Windows never turns "\n" into "\r\n" behind its back); null when it cannot be opened.
-std::FILE* OpenFile(const std::string& path, const char* mode);
+std::FILE* OpenStream(const std::string& path, const char* mode);
 
 // The standard stream reopened on the file, mode "w" or "a" (Windows: _wfreopen); null when
 // the name is rejected or the file cannot be opened.

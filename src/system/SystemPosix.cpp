@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-std::FILE* OpenFile(const std::string& path, const char* mode) {
+std::FILE* OpenStream(const std::string& path, const char* mode) {
     return std::fopen(path.c_str(), mode);
 }
 

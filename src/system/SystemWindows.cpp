@@ -29,7 +29,7 @@ std::wstring Wide(const std::string& text) {
 
 } // namespace
 
-std::FILE* OpenFile(const std::string& path, const char* mode) {
+std::FILE* OpenStream(const std::string& path, const char* mode) {
     const std::wstring name = Wide(path);
     const std::wstring wideMode = Wide(mode);
     return name.empty() ? nullptr : _wfopen(name.c_str(), wideMode.c_str());
