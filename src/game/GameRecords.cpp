@@ -55,16 +55,6 @@ std::uint64_t NewGameId() {
     return id;
 }
 
-std::vector<bool> MineLayout() {
-    std::vector<bool> mines;
-    for (int y = 0; y < MapHeight(); ++y) {
-        for (int x = 0; x < MapWidth(); ++x) {
-            mines.push_back(mMap->map(x, y).getValue() == FIELD_VALUE_BOMB);
-        }
-    }
-    return mines;
-}
-
 void AppendRecord(const std::string& line) {
     mRecordsNeedNewline =
         !AppendToStoredFile(mRecordsPath, (mRecordsNeedNewline ? "\n" : "") + line);
@@ -117,12 +107,21 @@ void LoadRecords() {
     mRecordsNeedNewline = !text.empty() && text.back() != '\n';
 }
 
+int CurrentThreeBV() {
+    std::vector<bool> mines;
+    for (int y = 0; y < MapHeight(); ++y) {
+        for (int x = 0; x < MapWidth(); ++x) {
+            mines.push_back(mMap->map(x, y).getValue() == FIELD_VALUE_BOMB);
+        }
+    }
+    return ThreeBV(MapWidth(), MapHeight(), mines);
+}
+
 void RecordGameStarted() {
     if (mRecordsPath.empty()) {
         return;
     }
-    mRecordedGame = {true, NewGameId(), CurrentRecordBoard(),
-                     ThreeBV(MapWidth(), MapHeight(), MineLayout())};
+    mRecordedGame = {true, NewGameId(), CurrentRecordBoard(), CurrentThreeBV()};
     AppendRecord(StartLine(mRecordedGame.id, Today(), mRecordedGame.board));
 }
 
@@ -143,8 +142,7 @@ std::uint64_t RecordedGameId() {
 }
 
 void ContinueRecordedGame(std::uint64_t id) {
-    mRecordedGame = {id != 0, id, CurrentRecordBoard(),
-                     ThreeBV(MapWidth(), MapHeight(), MineLayout())};
+    mRecordedGame = {id != 0, id, CurrentRecordBoard(), CurrentThreeBV()};
 }
 
 bool RejoinRecordedGame() {

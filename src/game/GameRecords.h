@@ -30,6 +30,9 @@ void ContinueRecordedGame(std::uint64_t id);
 // already ends that game: it must not come back, and no record runs.
 bool RejoinRecordedGame();
 
+// The 3BV of the layout on the board.
+int CurrentThreeBV();
+
 // The board and mode being played, and its records (null while it has none).
 RecordBoard CurrentRecordBoard();
 const BoardRecords* CurrentBoardRecords();

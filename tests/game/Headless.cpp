@@ -71,14 +71,16 @@ void ResetToDefaults() {
 const Cells BEGINNER_MINES = {{0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8},
                               {5, 8}, {6, 8}, {7, 8}, {8, 8}, {8, 7}};
 
-std::vector<bool> MineLayout() {
-    std::vector<bool> mines;
+void WinGame() {
     for (int y = 0; y < MapHeight(); ++y) {
         for (int x = 0; x < MapWidth(); ++x) {
-            mines.push_back(mMap->map(x, y).getValue() == FIELD_VALUE_BOMB);
+            const Field& cell = mMap->map(x, y);
+            if (!mGameOver && cell.getState() == FIELD_STATE_CLOSED &&
+                cell.getValue() != FIELD_VALUE_BOMB) {
+                OpenAt(x, y);
+            }
         }
     }
-    return mines;
 }
 
 void BuildBoard(const Cells& mines) {

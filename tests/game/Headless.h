@@ -22,8 +22,8 @@ void BuildBoard(const Cells& mines);
 // Beginner's ten mines along the bottom row and up the right edge: a tap at the top left
 // clears the rest of the board.
 extern const Cells BEGINNER_MINES;
-// The current board's mines, row by row, as ThreeBV takes them.
-std::vector<bool> MineLayout();
+// Uncovers every safe cell of a running game, which wins it.
+void WinGame();
 
 // The settings file of this binary's temporary folder.
 bool SettingsFileExists();

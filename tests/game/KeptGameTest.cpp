@@ -13,7 +13,6 @@
 #include "RecordsText.h"
 #include "SavedGame.h"
 #include "StoredFiles.h"
-#include "ThreeBV.h"
 
 #include <SDL.h>
 
@@ -38,18 +37,6 @@ std::string KeptGamePath() {
 
 bool KeptGameExists() {
     return std::filesystem::exists(KeptGamePath());
-}
-
-void WinGame() {
-    for (int y = 0; y < MapHeight(); ++y) {
-        for (int x = 0; x < MapWidth(); ++x) {
-            const Field& cell = mMap->map(x, y);
-            if (!mGameOver && cell.getState() == FIELD_STATE_CLOSED &&
-                cell.getValue() != FIELD_VALUE_BOMB) {
-                OpenAt(x, y);
-            }
-        }
-    }
 }
 
 // What --records prints.
@@ -87,7 +74,7 @@ TEST_F(KeptGameTest, AResumedGameWonIsRecordedOnceWithItsWholeTimeAnd3BV) {
     KeepAGameAndStartAnew();
     LoadSavedGame();
     ASSERT_TRUE(mGamePaused);
-    const int threeBV = ThreeBV(MapWidth(), MapHeight(), MineLayout());
+    const int threeBV = CurrentThreeBV();
     ResumeGame(SDL_GetTicks());
     WinGame();
     ASSERT_TRUE(mGameWon);

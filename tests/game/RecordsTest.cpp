@@ -6,7 +6,6 @@
 #include "GameState.h"
 #include "Input.h"
 #include "Journal.h"
-#include "ThreeBV.h"
 
 #include <SDL.h>
 
@@ -54,18 +53,6 @@ void StartGame() {
     OpenAt(MapWidth() / 2, MapHeight() / 2);
 }
 
-void WinGame() {
-    for (int y = 0; y < MapHeight(); ++y) {
-        for (int x = 0; x < MapWidth(); ++x) {
-            const Field& cell = mMap->map(x, y);
-            if (!mGameOver && cell.getState() == FIELD_STATE_CLOSED &&
-                cell.getValue() != FIELD_VALUE_BOMB) {
-                OpenAt(x, y);
-            }
-        }
-    }
-}
-
 void LoseGame() {
     for (int cell = 0;; ++cell) {
         if ((*mMap)[cell].getValue() == FIELD_VALUE_BOMB) {
@@ -89,7 +76,7 @@ TEST_F(RecordsTest, AWinAddsItsTimeFromTheClockAndThe3BVOfTheLayoutPlacedAtTheSt
     StartGame();
     ASSERT_TRUE(mMapInitialized);
     EXPECT_EQ(Kinds(), std::vector<std::string>{"start"});
-    const int threeBV = ThreeBV(MapWidth(), MapHeight(), MineLayout());
+    const int threeBV = CurrentThreeBV();
     WinGame();
     ASSERT_TRUE(mGameWon);
     const auto lines = JournalLines();
