@@ -81,6 +81,7 @@ void ResetGame() {
     mTouchPending = false;
     // The mines come at the first uncovering; until then the board is empty.
     mMap->randomizeFieldsValue(0);
+    NotifyView(VIEW_NEW_GAME);
     NotifyView(VIEW_TITLE);
 }
 

@@ -5,6 +5,7 @@
 // moment it changes while the rules never call the window themselves.
 enum ViewChange {
     VIEW_SIZE,                   // a new board: the window's size
+    VIEW_NEW_GAME,               // a new game: the board's default view
     VIEW_TITLE,                  // a value shown in the title
     VIEW_FRAME_BEFORE_PLACEMENT, // the frame to show while the mines are being placed
 };

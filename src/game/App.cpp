@@ -14,6 +14,7 @@
 #include "Settings.h"
 #include "TestTour.h"
 #include "Title.h"
+#include "TouchView.h"
 #include "View.h"
 #include "Window.h"
 
@@ -136,6 +137,7 @@ void PlaceWindowAtSavedPosition() {
 }
 
 void FitWindowToBoard() {
+    FollowTouchScreen();
     SizeWindowToView();
     PlaceWindowAtSavedPosition();
     LogMessage(LOG_INFO, "Resizing map to %d/%d", ViewWidth(), ViewHeight());

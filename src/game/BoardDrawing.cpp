@@ -183,9 +183,8 @@ void DrawPausedView() {
     SetDrawColor(PAUSED_COVER);
     DrawFilledRectColor(0, HEADER_HEIGHT, ViewWidth(), MapHeight() * CELL_SIZE);
     if (tPaused != nullptr) {
-        const SDL_Point size = getsize(tPaused);
-        CopyTexture(tPaused, (ViewWidth() - size.x) / 2,
-                    HEADER_HEIGHT + (MapHeight() * CELL_SIZE - size.y) / 2, size.x, size.y);
+        const SDL_Rect word = GetPausedWordRect();
+        CopyTexture(tPaused, word.x, word.y, word.w, word.h);
     }
 }
 
@@ -250,8 +249,14 @@ void DrawField(int x, int y, int state, int value) {
     }
 }
 
+SDL_Rect GetPausedWordRect() {
+    const SDL_Point size = tPaused != nullptr ? getsize(tPaused) : SDL_Point{0, 0};
+    return {(ViewWidth() - size.x) / 2, HEADER_HEIGHT + (MapHeight() * CELL_SIZE - size.y) / 2,
+            size.x, size.y};
+}
+
 SDL_Rect GetModeRect(bool mark) {
-    const int left = (ViewWidth() - (2 * MODE_BUTTON_SIZE + MODE_BUTTON_GAP)) / 2;
+    const int left = (ChromeWidth() - (2 * MODE_BUTTON_SIZE + MODE_BUTTON_GAP)) / 2;
     const int top = HEADER_HEIGHT + MapHeight() * CELL_SIZE + 6;
     const int x = mark ? left + MODE_BUTTON_SIZE + MODE_BUTTON_GAP : left;
     return {x, top, MODE_BUTTON_SIZE, MODE_BUTTON_SIZE};
@@ -259,20 +264,21 @@ SDL_Rect GetModeRect(bool mark) {
 
 void DrawTouchBar() {
     SetDrawColor(CLOSED_GREY);
-    DrawFilledRectColor(0, HEADER_HEIGHT + MapHeight() * CELL_SIZE, ViewWidth(), TOUCH_BAR_HEIGHT);
+    DrawFilledRectColor(0, HEADER_HEIGHT + MapHeight() * CELL_SIZE, ChromeWidth(),
+                        TOUCH_BAR_HEIGHT);
     DrawModeButton(false);
     DrawModeButton(true);
 }
 
-void RefreshMap(bool hint) {
+bool DrawScene(bool hint) {
     DrawHeader();
     DrawTouchBar();
     if (mMap == nullptr) {
-        return;
+        return false;
     }
     if (mGamePaused) {
         DrawPausedView();
-        return;
+        return false;
     }
     DrawBoard();
     DrawBoardMargins();
@@ -284,5 +290,11 @@ void RefreshMap(bool hint) {
         DrawRectColor(BoardLeft() + mCursorX * CELL_SIZE + 1,
                       HEADER_HEIGHT + mCursorY * CELL_SIZE + 1, 17, 17);
     }
-    DrawRecordsView();
+    return true;
+}
+
+void RefreshMap(bool hint) {
+    if (DrawScene(hint)) {
+        DrawRecordsView();
+    }
 }

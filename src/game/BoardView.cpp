@@ -1,5 +1,7 @@
 #include "BoardView.h"
 
+#include "Drawing.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,6 +23,14 @@ int ClampPan(int pan, int content, int area) {
 void ClampView(BoardView& view) {
     view.panX = ClampPan(view.panX, view.boardWidth * view.zoom, view.areaWidth);
     view.panY = ClampPan(view.panY, view.boardHeight * view.zoom, view.areaHeight);
+}
+
+// The header and the touch bar grow by whole steps while the header's least width fits across
+// and both together take at most two fifths of the height: the rest belongs to the board.
+int ChromeScale(int screenWidth, int screenHeight) {
+    const int across = screenWidth / MIN_VIEW_WIDTH;
+    const int down = 2 * screenHeight / (5 * (HEADER_HEIGHT + TOUCH_BAR_HEIGHT));
+    return std::max(1, std::min(across, down));
 }
 
 } // namespace
@@ -55,7 +65,8 @@ void PinchBoardView(BoardView& view, int startZoom, double startSpread, double s
         return;
     }
     const double wanted = std::round(startZoom * spread / startSpread);
-    const int zoom = static_cast<int>(std::min<double>(view.largeZoom, std::max<double>(view.fitZoom, wanted)));
+    const int zoom =
+        static_cast<int>(std::min<double>(view.largeZoom, std::max<double>(view.fitZoom, wanted)));
     // The board's pixel under the focus, kept there across the change of zoom.
     const double boardX = static_cast<double>(focusX - view.panX) / view.zoom;
     const double boardY = static_cast<double>(focusY - view.panY) / view.zoom;
@@ -71,4 +82,31 @@ bool BoardViewCellAt(const BoardView& view, int x, int y, int& column, int& row)
     row = FloorDiv(y - view.panY, cellPixels);
     return column >= 0 && row >= 0 && column * view.cellSize < view.boardWidth &&
            row * view.cellSize < view.boardHeight;
+}
+
+void KeepBoardView(BoardView& view, const BoardView& before) {
+    if (view.boardWidth != before.boardWidth || view.boardHeight != before.boardHeight) {
+        return;
+    }
+    view.zoom = std::min(view.largeZoom, std::max(view.fitZoom, before.zoom));
+    view.panX = before.panX;
+    view.panY = before.panY;
+    ClampView(view);
+}
+
+TouchLayout LayOutTouchScreen(int screenWidth, int screenHeight, int columns, int rows,
+                              int minCell) {
+    TouchLayout layout;
+    layout.screenWidth = std::max(0, screenWidth);
+    layout.screenHeight = std::max(0, screenHeight);
+    layout.chromeScale = ChromeScale(layout.screenWidth, layout.screenHeight);
+    layout.chromeWidth = std::max(MIN_VIEW_WIDTH, layout.screenWidth / layout.chromeScale);
+    layout.chromeLeft = (layout.screenWidth - layout.chromeWidth * layout.chromeScale) / 2;
+    layout.areaTop = HEADER_HEIGHT * layout.chromeScale;
+    layout.minCell = minCell;
+    layout.barTop =
+        std::max(layout.areaTop, layout.screenHeight - TOUCH_BAR_HEIGHT * layout.chromeScale);
+    layout.board = DefaultBoardView(columns, rows, CELL_SIZE, layout.screenWidth,
+                                    layout.barTop - layout.areaTop, minCell);
+    return layout;
 }

@@ -68,6 +68,10 @@ int ViewWidth() {
     return SDL_max(MapWidth() * CELL_SIZE, MIN_VIEW_WIDTH);
 }
 
+int ChromeWidth() {
+    return mTouchView ? mTouchLayout.chromeWidth : ViewWidth();
+}
+
 int BoardLeft() {
     return (ViewWidth() - MapWidth() * CELL_SIZE) / 2;
 }
@@ -129,11 +133,11 @@ void DrawLcdNumber(int x, int y, int value) {
 }
 
 SDL_Rect GetSecondsRect() {
-    return {ViewWidth() - 74, 9, LCD_WIDTH + 4, LCD_HEIGHT + 4};
+    return {ChromeWidth() - 74, 9, LCD_WIDTH + 4, LCD_HEIGHT + 4};
 }
 
 SDL_Rect GetSmileyRect() {
-    return {(ViewWidth() - FACE_SIZE) / 2, FACE_TOP, FACE_SIZE, FACE_SIZE};
+    return {(ChromeWidth() - FACE_SIZE) / 2, FACE_TOP, FACE_SIZE, FACE_SIZE};
 }
 
 void DrawSmiley() {
@@ -151,7 +155,7 @@ void DrawSmiley() {
 }
 
 void DrawHeader() {
-    const int width = ViewWidth();
+    const int width = ChromeWidth();
     SetDrawColor(HEADER_GREY);
     DrawFilledRectColor(0, 0, width, HEADER_HEIGHT);
     DrawBevel(4, 4, width - 8, HEADER_HEIGHT - 8, false);

@@ -20,6 +20,9 @@ extern SDL_Texture* tPaused;
 // which SetDrawColor sets (every colour of the game is opaque).
 int ViewWidth();
 int ViewHeight();
+// The header's and the touch bar's width: the view's, unless a small touch screen gives them
+// its own (TouchView.h).
+int ChromeWidth();
 int BoardLeft(); // x of the board's left edge: 0 unless the board is narrower than the view
 void SetDrawColor(SDL_Color colour);
 void DrawFilledRectColor(int x, int y, int width, int height);
@@ -38,5 +41,10 @@ SDL_Point getsize(SDL_Texture* texture);
 void CreateTextureNumbers();
 void DrawField(int x, int y, int state, int value);
 SDL_Rect GetModeRect(bool mark);
+SDL_Rect GetPausedWordRect(); // "paused", centred on the covered board
 void DrawTouchBar();
+// The header, the touch bar and the board (or the paused cover); true when the board shows,
+// which the records view may then cover.
+bool DrawScene(bool hint);
+// The whole scene, the records view included.
 void RefreshMap(bool hint);

@@ -7,6 +7,7 @@
 #include "Platform.h"
 #include "RecordsView.h"
 #include "SavedGame.h"
+#include "TouchView.h"
 #include "View.h"
 #include "Window.h"
 
@@ -62,7 +63,10 @@ bool LoopFrame() {
     }
     CheckLongPress(SDL_GetTicks());
     DropEndedSavedGame();
+    FollowTouchScreen();
     PresentFrame(mGameOver);
+    // The page remembers the game's size with the choices, so it learns of the layout first.
+    ShowTouchLayout(mTouchView ? &mTouchLayout : nullptr);
     ShowChoices();
     return quit;
 }

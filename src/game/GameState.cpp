@@ -56,6 +56,9 @@ int mTouchX = 0;
 int mTouchY = 0;
 Uint32 mTouchTicks = 0;
 
+bool mTouchView = false;
+TouchLayout mTouchLayout;
+
 InputStamp::InputStamp(Uint32 ticks) {
     mInputStamped = true;
     mInputStamp = ticks;

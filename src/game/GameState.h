@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BoardView.h"
+
 #include <SDL_stdinc.h>
 
 #include <set>
@@ -80,6 +82,10 @@ extern std::set<std::pair<Sint64, Sint64>> mFingers;
 extern int mTouchX;
 extern int mTouchY;
 extern Uint32 mTouchTicks;
+
+// --- per screen: a small touch screen shows the board zoomed and panned (TouchView.h) ---
+extern bool mTouchView;
+extern TouchLayout mTouchLayout;
 
 // Marks the input event being handled for as long as it lives, so the clock reads the moment
 // of the click or key, not of the frame that handles it (up to a frame later).

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+// How far a finger may move, in game pixels, and still tap.
+constexpr int TAP_TOLERANCE = 8;
+
 // Keyboard: true when the key asks the program to quit.
 bool ProcessKey(const SDL_KeyboardEvent& event);
 

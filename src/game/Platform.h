@@ -2,6 +2,8 @@
 
 #include <string>
 
+struct TouchLayout;
+
 struct SDL_Window;
 
 // What the desktop and the browser do differently. CMake builds one unit per platform
@@ -87,3 +89,12 @@ struct PageChoices {
 // Called once a frame, so that the page's controls follow every change, keys included; the
 // desktop has no page.
 void ShowPageChoices(const PageChoices& choices);
+
+// A small touch screen wants the touch view (TouchView.h): its size for the game in screen
+// pixels and the least cell a finger hits there. False on the desktop, and in a page on a
+// screen with a mouse or room enough.
+bool TouchScreenSize(int& width, int& height, int& minCell);
+
+// Called once a frame with where the touch view shows the game's parts, or nullptr without
+// it: the page keeps it for tools that read the screen (the browser cases do).
+void ShowTouchLayout(const TouchLayout* layout);

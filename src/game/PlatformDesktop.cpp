@@ -104,3 +104,9 @@ bool CanQuit() {
 }
 
 void ShowPageChoices(const PageChoices& /*choices*/) {}
+
+bool TouchScreenSize(int& /*width*/, int& /*height*/, int& /*minCell*/) {
+    return false;
+}
+
+void ShowTouchLayout(const TouchLayout* /*layout*/) {}

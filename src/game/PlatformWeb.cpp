@@ -1,6 +1,9 @@
 #include "Platform.h"
 
+#include "BoardView.h"
 #include "Commands.h"
+#include "Drawing.h"
+#include "GameState.h"
 
 #include <emscripten.h>
 
@@ -46,6 +49,19 @@ EM_JS(void, TessarkVibrate, (), {
 // Hands the page's controls (web/index.html) what they show.
 EM_JS(void, TessarkShowChoices, (int board, int width, int height, int mines, int switches), {
     Module["tessarkShowChoices"](board, width, height, mines, switches);
+});
+// The page's answer (web/index.html), or 0 where the page shows the game as on a desktop.
+EM_JS(int, TessarkTouchScreen, (int* size), {
+    var screen = Module["tessarkTouchScreen"]();
+    if (!screen) {
+        return 0;
+    }
+    HEAP32.set(screen, size >> 2);
+    return 1;
+});
+// Hands the page where the touch view shows the game's parts (count numbers; none without it).
+EM_JS(void, TessarkShowTouchLayout, (const int* values, int count), {
+    Module["tessarkShowTouchLayout"](Array.from(HEAP32.subarray(values >> 2, (values >> 2) + count)));
 });
 // clang-format on
 
@@ -134,4 +150,36 @@ void ShowPageChoices(const PageChoices& choices) {
     }
     TessarkShowChoices(choices.board, choices.customWidth, choices.customHeight,
                        choices.customMines, bits);
+}
+
+bool TouchScreenSize(int& width, int& height, int& minCell) {
+    int size[3] = {0, 0, 0};
+    if (TessarkTouchScreen(size) == 0) {
+        return false;
+    }
+    width = size[0];
+    height = size[1];
+    minCell = size[2];
+    return true;
+}
+
+// In the order the page reads them: the game's own view; the header's and the bar's scale,
+// place and width, and the board's area; the board's left column and first and last rows of
+// game pixels; the board's zoom and pan; the part shown in the middle.
+void ShowTouchLayout(const TouchLayout* layout) {
+    if (layout == nullptr) {
+        TessarkShowTouchLayout(nullptr, 0);
+        return;
+    }
+    const BoardView& board = layout->board;
+    const TouchLayout::CentredPart& part = layout->centred;
+    // clang-format off
+    const int values[] = {
+        ViewWidth(), ViewHeight(),
+        layout->chromeScale, layout->chromeLeft, layout->chromeWidth, layout->areaTop, layout->barTop,
+        BoardLeft(), HEADER_HEIGHT, HEADER_HEIGHT + board.boardHeight,
+        board.zoom, board.panX, board.panY,
+        part.x, part.y, part.width, part.height, part.left, part.top, part.scale};
+    // clang-format on
+    TessarkShowTouchLayout(values, static_cast<int>(sizeof values / sizeof values[0]));
 }

@@ -6,6 +6,7 @@
 #include "GameState.h"
 #include "Platform.h"
 #include "RecordsView.h"
+#include "TouchView.h"
 
 #include <SDL.h>
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int TAP_TOLERANCE = 8;
 // A single finger held this long on a board cell acts before it lifts.
 constexpr Uint32 LONG_PRESS_TICKS = 400;
 // Far outside any view, yet safe to convert to int and to subtract.
@@ -105,7 +105,7 @@ bool TapCancelled(int x, int y) {
     return y < HEADER_HEIGHT || ColumnAt(x) != ColumnAt(mTouchX) || RowAt(y) != RowAt(mTouchY);
 }
 
-void FingerDown(const std::pair<Sint64, Sint64>& id, int x, int y, Uint32 ticks) {
+void FingerDown(const FingerId& id, int x, int y, Uint32 ticks) {
     mFingers.insert(id);
     // A second finger ends the tap in progress, and none starts while another is down.
     mTouchPending = mFingers.size() == 1;
@@ -115,11 +115,11 @@ void FingerDown(const std::pair<Sint64, Sint64>& id, int x, int y, Uint32 ticks)
     mFacePressed = mTouchPending;
 }
 
-void FingerMovedOrUp(const std::pair<Sint64, Sint64>& id, int x, int y, bool up, Uint32 ticks) {
+void FingerMovedOrUp(const FingerId& id, int x, int y, bool up, Uint32 ticks, bool movedAway) {
     if (mFingers.count(id) == 0) {
         return;
     }
-    if (mTouchPending && TapCancelled(x, y)) {
+    if (mTouchPending && (movedAway || TapCancelled(x, y))) {
         mTouchPending = false;
         mFacePressed = false;
     }
@@ -132,6 +132,20 @@ void FingerMovedOrUp(const std::pair<Sint64, Sint64>& id, int x, int y, bool up,
         }
         mFingers.erase(id);
     }
+}
+
+// On a small touch screen the finger also moves or pinches the board; true once it has gone
+// further than a tap may.
+bool FollowFingerOnScreen(const SDL_TouchFingerEvent& event, const FingerId& id, int x, int y) {
+    if (event.type == SDL_FINGERDOWN) {
+        TouchViewFingerDown(id, x, y);
+        return false;
+    }
+    const bool movedAway = TouchViewFingerMoved(id, x, y, mTouchPending);
+    if (event.type == SDL_FINGERUP) {
+        TouchViewFingerUp(id);
+    }
+    return movedAway;
 }
 
 } // namespace
@@ -154,7 +168,12 @@ void ProcessMouseButton(const SDL_MouseButtonEvent& event) {
         }
     } else if (event.type == SDL_MOUSEBUTTONUP) {
         mFacePressed = false;
-        ProcessMouseClick(event.x, event.y, event.button);
+        int x = event.x;
+        int y = event.y;
+        if (mTouchView) {
+            TouchViewPoint(event.x, event.y, x, y);
+        }
+        ProcessMouseClick(x, y, event.button);
     }
 }
 
@@ -190,24 +209,36 @@ bool Contains(const SDL_Rect& rect, int x, int y) {
 }
 
 void ProcessTouch(const SDL_TouchFingerEvent& event) {
-    const std::pair<Sint64, Sint64> id = {event.touchId, event.fingerId};
+    const FingerId id = {event.touchId, event.fingerId};
     // The records view takes every finger: one lifting anywhere closes it, and that is all.
     if (RecordsViewOpen()) {
         if (event.type == SDL_FINGERUP) {
             // A finger that went down before the view opened ends its tap here, unapplied.
             mFingers.erase(id);
+            TouchViewFingerUp(id);
             mTouchPending = false;
             mFacePressed = false;
             CloseRecordsView();
         }
         return;
     }
-    const int x = ToPixel(event.x, ViewWidth());
-    const int y = ToPixel(event.y, ViewHeight());
+    if (event.type != SDL_FINGERDOWN && event.type != SDL_FINGERMOTION &&
+        event.type != SDL_FINGERUP) {
+        return;
+    }
+    int x = ToPixel(event.x, ViewWidth());
+    int y = ToPixel(event.y, ViewHeight());
+    bool movedAway = false;
+    if (mTouchView) {
+        const int screenX = ToPixel(event.x, mTouchLayout.screenWidth);
+        const int screenY = ToPixel(event.y, mTouchLayout.screenHeight);
+        movedAway = FollowFingerOnScreen(event, id, screenX, screenY);
+        TouchViewPoint(screenX, screenY, x, y);
+    }
     if (event.type == SDL_FINGERDOWN) {
         FingerDown(id, x, y, event.timestamp);
-    } else if (event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP) {
-        FingerMovedOrUp(id, x, y, event.type == SDL_FINGERUP, event.timestamp);
+    } else {
+        FingerMovedOrUp(id, x, y, event.type == SDL_FINGERUP, event.timestamp, movedAway);
     }
 }
 
@@ -247,4 +278,5 @@ void ResetTouch() {
     mTouchPending = false;
     mFacePressed = false;
     mFingers.clear();
+    ForgetTouchViewFingers();
 }

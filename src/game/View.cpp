@@ -5,11 +5,18 @@
 #include "GameState.h"
 #include "Platform.h"
 #include "Title.h"
+#include "TouchView.h"
 #include "Window.h"
 
 #include <SDL.h>
 
 void SizeWindowToView() {
+    if (mTouchView) {
+        // The screen's own pixels: the touch view scales each part itself.
+        SDL_SetWindowSize(globalWindow, mTouchLayout.screenWidth, mTouchLayout.screenHeight);
+        SDL_RenderSetLogicalSize(globalRenderer, 0, 0);
+        return;
+    }
     const int width = ViewWidth();
     const int height = ViewHeight();
     // The automatic scale depends on the view's size: a larger board may need a smaller one.
@@ -20,6 +27,10 @@ void SizeWindowToView() {
 }
 
 void PresentFrame(bool hint) {
+    if (mTouchView) {
+        PresentTouchFrame(hint);
+        return;
+    }
     SDL_SetRenderDrawColor(globalRenderer, 0, 0, 0, 255);
     SDL_RenderClear(globalRenderer);
     RefreshMap(hint);
@@ -29,7 +40,11 @@ void PresentFrame(bool hint) {
 void FollowViewChange(ViewChange change) {
     switch (change) {
     case VIEW_SIZE:
+        ResetTouchView();
         SizeWindowToView();
+        break;
+    case VIEW_NEW_GAME:
+        ResetTouchView();
         break;
     case VIEW_TITLE:
         UpdateWindowTitle();

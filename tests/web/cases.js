@@ -66,7 +66,7 @@ function readCounter(shot, x, y) {
 }
 
 const minesLeft = (shot) => readCounter(shot, 14, 11);
-const seconds = (shot) => readCounter(shot, shot.width - 72, 11);
+const seconds = (shot) => readCounter(shot, shot.headerWidth - 72, 11);
 
 // A closed, unmarked cell: grey inside, white top and left edges, darker right and bottom.
 function cellIsClosed(shot, column, row) {
@@ -105,6 +105,18 @@ function cellHasFlag(shot, column, row) {
   return red >= 10;
 }
 
+// Cells wholly on the screen.
+function cellsInView(shot, columns, rows) {
+  let count = 0;
+  for (let row = 0; row < rows; row++) {
+    for (let column = 0; column < columns; column++) {
+      const [x, y] = [column * CELL, HEADER + row * CELL];
+      if (shot.shows(x, y) && shot.shows(x + CELL - 1, y + CELL - 1)) count++;
+    }
+  }
+  return count;
+}
+
 function closedCells(shot, columns, rows) {
   let count = 0;
   for (let row = 0; row < rows; row++) {
@@ -133,9 +145,10 @@ async function waitTitle(page, title) {
   }
 }
 
+// Every cell on the screen closed (on a phone's screen part of the board may be out of view).
 const freshBoard = (page) => waitShot(page, 'the fresh Beginner board', (shot) =>
   shot.width === 180 && shot.height === 280 && minesLeft(shot) === '010' &&
-  closedCells(shot, 9, 9) === 81);
+  closedCells(shot, 9, 9) === cellsInView(shot, 9, 9));
 
 async function click(page, [x, y], button = 'left') {
   const point = await pagePoint(page, x, y);
@@ -641,6 +654,117 @@ function watchFirstPlace() {
   });
 }
 
+// --- a phone's touch view: the board zoomed and panned between the header and the touch bar
+
+// Fingers through the browser's own touch input: each step lists where every finger is, in CSS
+// pixels; the first step puts them down, the last one lifts them after holdMs.
+async function gesture(page, steps, holdMs = 0) {
+  const client = await page.createCDPSession();
+  const points = (step) => step.map(([x, y], id) => ({ x, y, id }));
+  try {
+    await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(steps[0]) });
+    for (const step of steps.slice(1)) {
+      await client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(step) });
+    }
+    if (holdMs > 0) await new Promise((resolve) => setTimeout(resolve, holdMs));
+    await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  } finally {
+    await client.detach();
+  }
+}
+
+// From a to b in a few steps, as a finger slides.
+const slide = (a, b, steps = 6) => Array.from({ length: steps + 1 }, (_, i) =>
+  [a[0] + (b[0] - a[0]) * i / steps, a[1] + (b[1] - a[1]) * i / steps]);
+
+// The board's area on the page, in CSS pixels, as the touch view lays it out.
+async function boardArea(page) {
+  return page.$eval('#canvas', (canvas) => {
+    const rect = canvas.getBoundingClientRect();
+    const layout = window.tessarkTouchLayout;
+    const perCss = canvas.width / rect.width;
+    return layout && { left: rect.left, top: rect.top + layout.areaTop / perCss, width: rect.width,
+      height: (layout.barTop - layout.areaTop) / perCss, perCss };
+  });
+}
+
+// The cells' size in screen pixels as the screen shows them: along lines across the board's
+// area, the commonest distance from one closed cell's white left edge to the next one's.
+function measuredCell(shot, area) {
+  const ratio = shot.screenWidth / Math.round(area.viewportWidth);
+  const counts = new Map();
+  const top = Math.ceil(area.top * ratio);
+  const bottom = Math.floor((area.top + area.height) * ratio);
+  for (let y = top + 3; y < bottom; y += 7) {
+    let last = -1;
+    for (let x = 1; x < shot.screenWidth; x++) {
+      if (same(shot.screen(x, y), WHITE) && !same(shot.screen(x - 1, y), WHITE)) {
+        if (last >= 0) counts.set(x - last, (counts.get(x - last) || 0) + 1);
+        last = x;
+      }
+    }
+  }
+  let best = 0;
+  for (const [size, count] of counts) if (count > (counts.get(best) || 0)) best = size;
+  return best;
+}
+
+// The board's cells as the screen shows them now, in CSS pixels: whole steps of the game's
+// 20-pixel cell (crisp) and measured.
+async function shownCell(page) {
+  const area = await waitFor('the touch view', () => boardArea(page));
+  area.viewportWidth = await page.evaluate(() => window.innerWidth);
+  const screen = await shot(page);
+  const cell = measuredCell(screen, area);
+  return { screenPixels: cell, css: cell / area.perCss, crisp: cell > 0 && cell % CELL === 0, area,
+    layout: screen.layout };
+}
+
+// Every board starts with cells a finger can hit, whole in view or from its top left, with the
+// header and the touch bar on the screen.
+async function cellsForAFinger({ page }) {
+  await freshBoard(page);
+  for (const [key, name, columns] of [['1', 'Beginner', 9], ['2', 'Intermediate', 16], ['3', 'Expert', 30], ['4', 'Custom', 20]]) {
+    await page.keyboard.press(key);
+    await waitState(page, `the ${name} board`, (s) => s.includes(`Tessark - ${name} `));
+    const shown = await waitFor(`${name}'s closed cells`, async () => {
+      const cell = await shownCell(page);
+      return cell.layout && cell.layout.viewWidth === Math.max(180, columns * CELL) && cell.screenPixels > 0 ? cell : null;
+    });
+    check(shown.crisp && shown.css >= 32, `${name}'s cells are ${shown.css} CSS pixels (${shown.screenPixels} screen pixels)`);
+    const bottom = await page.$eval('#canvas', (canvas) => canvas.getBoundingClientRect().bottom);
+    check(bottom <= await page.evaluate(() => window.innerHeight), `the touch bar ends at ${bottom}, below the screen`);
+    const header = await shot(page);
+    check(minesLeft(header) !== null && seconds(header) === '000', `${name}'s counters do not show`);
+  }
+}
+
+// How many of the board's screen pixels show an uncovered cell's fill.
+async function openPixels(page) {
+  const area = await boardArea(page);
+  const screen = await shot(page);
+  const ratio = area.perCss;
+  let count = 0;
+  for (let y = Math.ceil(area.top * ratio); y < (area.top + area.height) * ratio; y += 5) {
+    for (let x = 0; x < screen.screenWidth; x += 5) {
+      if (same(screen.screen(x, y), OPEN_FILL)) count++;
+    }
+  }
+  return count;
+}
+
+// The CSS point in the middle of a board cell, as the touch view shows it now.
+async function cellOnScreen(page, column, row) {
+  return pagePoint(page, ...cellCentre(column, row));
+}
+
+// The screen pixel under a CSS point.
+async function screenPixel(page, { x, y }) {
+  const screen = await shot(page);
+  const ratio = await page.evaluate(() => window.devicePixelRatio);
+  return screen.screen(Math.floor(x * ratio), Math.floor(y * ratio));
+}
+
 const CASES = {
   async startup({ page }) {
     await checkFreshBeginner(page);
@@ -883,27 +1007,96 @@ const CASES = {
     await waitShot(third, 'the second tab\'s kept game', (s) => pausedCover(s, 9, 9));
   },
 
-  // A phone: three screen pixels to the CSS pixel. Beginner fits six times over and is shown
-  // at six screen pixels per game pixel; Expert does not fit at its own size and shrinks to
-  // the screen's width, where a tap still lands on the cell under the finger.
+  // A phone: three screen pixels to the CSS pixel. The canvas takes the screen's own pixels;
+  // Beginner fits whole at six screen pixels per game pixel, Expert starts at its top left with
+  // cells a finger can hit, and a tap lands on the cell under the finger.
   async phone({ page }) {
     await freshBoard(page);
-    const cssWidth = () => page.$eval('#canvas', (c) => c.getBoundingClientRect().width);
-    // A whole number of screen pixels per game pixel, and cells a finger can hit.
-    await waitFor('Beginner crisp, its cells at least 32 CSS pixels', async () => {
-      const width = await cssWidth();
-      return Number.isInteger(width * PHONE.deviceScaleFactor / 180) && width / 9 >= 32;
-    });
+    const beginner = await shownCell(page);
+    check(beginner.crisp && beginner.screenPixels === 6 * CELL, `Beginner's cells are ${beginner.screenPixels} screen pixels`);
+    check(await page.$eval('#canvas', (c) => c.width === Math.round(c.getBoundingClientRect().width * 3)),
+      'the canvas does not have the screen\'s pixels');
     await page.keyboard.press('3');
-    // Beginner's canvas would pass the size test too: wait for Expert's canvas first.
-    await waitFor('Expert shrunk to the screen', async () => {
-      const expert = await page.$eval('#canvas', (c) => c.width === 600);
-      const width = await cssWidth();
-      return expert && width > 300 && width <= 390 - 16;
+    await waitTitle(page, EXPERT);
+    const expert = await waitFor('Expert\'s cells', async () => {
+      const cell = await shownCell(page);
+      return cell.layout.viewWidth === 600 && cell.screenPixels > 0 ? cell : null;
     });
-    await tap(page, cellCentre(20, 10));
-    await waitShot(page, 'the tapped Expert cell to open', (s) =>
-      s.width === 600 && same(s.pixel(...cellCentre(20, 10)), OPEN_FILL));
+    check(expert.crisp && expert.css >= 32, `Expert's cells are ${expert.css} CSS pixels`);
+    await tap(page, cellCentre(2, 1));
+    await waitShot(page, 'the tapped Expert cell to open', (s) => same(s.pixel(...cellCentre(2, 1)), OPEN_FILL));
+  },
+
+  cells_upright: cellsForAFinger,
+  cells_upright_with_address_bar: cellsForAFinger,
+  cells_on_its_side: cellsForAFinger,
+  cells_on_its_side_with_address_bar: cellsForAFinger,
+
+  // A finger that slides moves Expert's board and opens nothing; two fingers zoom it by whole
+  // steps between the whole board and large cells; after both, a tap and a long press act on
+  // the cells under the finger.
+  async pan_and_pinch({ page }) {
+    await freshBoard(page);
+    await page.keyboard.press('3');
+    await waitTitle(page, EXPERT);
+    const start = await waitFor('Expert\'s cells', async () => {
+      const cell = await shownCell(page);
+      return cell.layout.viewWidth === 600 && cell.screenPixels > 0 ? cell : null;
+    });
+    const { area } = start;
+    const middle = [area.left + area.width / 2, area.top + area.height / 2];
+    await gesture(page, slide(middle, [middle[0] - 250, middle[1] - 120]).map((point) => [point]));
+    const panned = await waitFor('the board to move', async () => {
+      const cell = await shownCell(page);
+      return cell.layout.panX < start.layout.panX && cell.layout.panY < start.layout.panY ? cell : null;
+    });
+    check(panned.screenPixels === start.screenPixels, `a slide changed the cells to ${panned.css} CSS pixels`);
+    check(await openPixels(page) === 0, 'a slide opened a cell');
+    await waitTitle(page, EXPERT);
+    const apart = (spread) => [[middle[0] - spread, middle[1]], [middle[0] + spread, middle[1]]];
+    const pinch = (from, to) => gesture(page, [0, 1, 2, 3, 4, 5, 6].map((i) => apart(from + (to - from) * i / 6)));
+    await pinch(40, 120);
+    const larger = await waitFor('larger cells', async () => {
+      const cell = await shownCell(page);
+      return cell.screenPixels > start.screenPixels ? cell : null;
+    });
+    await pinch(150, 10);
+    const smaller = await waitFor('smaller cells', async () => {
+      const cell = await shownCell(page);
+      return cell.screenPixels > 0 && cell.screenPixels < start.screenPixels ? cell : null;
+    });
+    for (const cell of [larger, smaller]) {
+      check(cell.crisp, `a pinch made cells of ${cell.screenPixels} screen pixels`);
+    }
+    check(await openPixels(page) === 0, 'a pinch opened a cell');
+    await pinch(40, 70);
+    await gesture(page, slide(middle, [middle[0] + 60, middle[1] + 40]).map((point) => [point]));
+    const target = await cellOnScreen(page, 7, 5);
+    check(same(await screenPixel(page, target), GREY), 'the cell to tap is not closed');
+    await page.touchscreen.tap(target.x, target.y);
+    await waitFor('the cell under the finger to open', async () =>
+      same(await screenPixel(page, target), OPEN_FILL));
+    // A closed cell wholly on the screen (a cell partly off it or under the header fails the
+    // closed cell's pixel test).
+    const flagged = await waitFor('a closed cell in view', async () => {
+      const screen = await shot(page);
+      for (let row = 0; row < 16; row++) {
+        for (let column = 0; column < 30; column++) {
+          if (cellIsClosed(screen, column, row)) return [column, row];
+        }
+      }
+      return null;
+    });
+    const hold = await cellOnScreen(page, ...flagged);
+    await gesture(page, [[[hold.x, hold.y]]], 700);
+    await waitShot(page, 'a flag on the cell held', (s) => cellHasFlag(s, ...flagged) && minesLeft(s) === '098');
+  },
+
+  // A desktop browser with a mouse keeps the game's own picture, however narrow its window.
+  async narrow_window_with_a_mouse({ page }) {
+    await freshBoard(page);
+    check(await page.evaluate(() => window.tessarkTouchLayout === null), 'a mouse got the touch view');
+    check(await page.$eval('#canvas', (c) => c.width === 180), 'the canvas does not hold the game\'s own pixels');
   },
 
   async settings_reload({ page }) {
@@ -1229,6 +1422,12 @@ const CASES = {
 // instead of a desktop window), or no page opened for it.
 const SETUP = {
   phone: { viewport: PHONE },
+  cells_upright: { viewport: PHONE },
+  cells_upright_with_address_bar: { viewport: { ...PHONE, height: PHONE.height - 50 } },
+  cells_on_its_side: { viewport: LANDSCAPE },
+  cells_on_its_side_with_address_bar: { viewport: { ...LANDSCAPE, height: LANDSCAPE.height - 50 } },
+  pan_and_pinch: { viewport: PHONE },
+  narrow_window_with_a_mouse: { viewport: { ...DESKTOP_WITHOUT_TOUCH, width: 390, height: 844 } },
   first_paint: { before: watchFirstPlace },
   first_paint_on_a_phone: { before: watchFirstPlace, viewport: PHONE },
   phone_choices: { viewport: PHONE },

@@ -144,35 +144,74 @@ function decodePng(buffer) {
   return { width, height, channels, pixels };
 }
 
+// The middle of game pixel (x, y) on the canvas. On a phone the game's touch view shows the
+// header and the touch bar at one scale and the board zoomed and panned, and tells the page
+// where (window.tessarkTouchLayout); elsewhere the canvas holds the game's pixels as they are.
+function canvasPoint(layout, x, y) {
+  if (!layout) {
+    return [x + 0.5, y + 0.5];
+  }
+  const L = layout;
+  if (L.partWidth > 0 && x >= L.partX && x < L.partX + L.partWidth && y >= L.partY &&
+      y < L.partY + L.partHeight) {
+    return [L.partLeft + (x - L.partX + 0.5) * L.partScale, L.partTop + (y - L.partY + 0.5) * L.partScale];
+  }
+  if (y < L.boardTop) {
+    return [L.left + (x + 0.5) * L.scale, (y + 0.5) * L.scale];
+  }
+  if (y >= L.boardBottom) {
+    return [L.left + (x + 0.5) * L.scale, L.barTop + (y - L.boardBottom + 0.5) * L.scale];
+  }
+  return [L.panX + (x - L.boardLeft + 0.5) * L.zoom, L.areaTop + L.panY + (y - L.boardTop + 0.5) * L.zoom];
+}
+
+// Where the canvas is on the page (CSS pixels), its pixels per CSS pixel, and the touch layout.
+const canvasBox = (page) => page.$eval('#canvas', (canvas) => {
+  const rect = canvas.getBoundingClientRect();
+  return { left: rect.left, top: rect.top, perCss: canvas.width / rect.width,
+    width: canvas.width, height: canvas.height, ratio: window.devicePixelRatio,
+    layout: window.tessarkTouchLayout };
+});
+
 // The game as the player sees it, in game pixels: the page may show each one scaled, and the
-// screenshot has one pixel per screen pixel.
+// screenshot has one pixel per screen pixel. screen(x, y) reads a screen pixel itself.
 async function shot(page) {
-  const box = await page.$eval('#canvas', (canvas) => {
-    const rect = canvas.getBoundingClientRect();
-    const ratio = window.devicePixelRatio;
-    return { left: rect.left * ratio, top: rect.top * ratio, scale: rect.width * ratio / canvas.width,
-      width: canvas.width, height: canvas.height };
-  });
+  const box = await canvasBox(page);
   const image = decodePng(Buffer.from(await page.screenshot({ type: 'png' })));
+  const screen = (px, py) => {
+    const at = (py * image.width + px) * image.channels;
+    return [image.pixels[at], image.pixels[at + 1], image.pixels[at + 2]];
+  };
   return {
-    width: box.width,
-    height: box.height,
+    width: box.layout ? box.layout.viewWidth : box.width,
+    height: box.layout ? box.layout.viewHeight : box.height,
+    headerWidth: box.layout ? box.layout.chromeWidth : box.width,
+    layout: box.layout,
+    screenWidth: image.width,
+    screenHeight: image.height,
+    screen,
+    // Whether game pixel (x, y) is on the screen: the touch view may have moved part of the
+    // board out of its area.
+    shows(x, y) {
+      const [cx, cy] = canvasPoint(box.layout, x, y);
+      const L = box.layout;
+      const inBoard = L && y >= L.boardTop && y < L.boardBottom;
+      return cx >= 0 && cx < box.width && cy >= 0 && cy < box.height &&
+        (!inBoard || (cy >= L.areaTop && cy < L.barTop));
+    },
     pixel(x, y) {
-      const px = Math.floor(box.left + (x + 0.5) * box.scale);
-      const py = Math.floor(box.top + (y + 0.5) * box.scale);
-      const at = (py * image.width + px) * image.channels;
-      return [image.pixels[at], image.pixels[at + 1], image.pixels[at + 2]];
+      const [cx, cy] = canvasPoint(box.layout, x, y);
+      return screen(Math.floor((box.left + cx / box.perCss) * box.ratio),
+        Math.floor((box.top + cy / box.perCss) * box.ratio));
     },
   };
 }
 
 // Where game pixel (x, y) is on the page, for clicks and taps.
 async function pagePoint(page, x, y) {
-  return page.$eval('#canvas', (canvas, x, y) => {
-    const rect = canvas.getBoundingClientRect();
-    const scale = rect.width / canvas.width;
-    return { x: rect.left + (x + 0.5) * scale, y: rect.top + (y + 0.5) * scale };
-  }, x, y);
+  const box = await canvasBox(page);
+  const [cx, cy] = canvasPoint(box.layout, x, y);
+  return { x: box.left + cx / box.perCss, y: box.top + cy / box.perCss };
 }
 
 async function waitFor(what, probe) {
