@@ -64,6 +64,7 @@ void ResetToDefaults() {
     Mix_HaltChannel(-1);
     CloseRecordsView();
     ResetTouch();
+    mTouchView = false;
     SelectDifficulty(0);
     std::srand(1);
 }
