@@ -1407,7 +1407,8 @@ const CASES = {
   async help_on_a_phone({ page }) {
     await freshBoard(page);
     const help = await shownHelp(page);
-    check(/\btap\b/i.test(help) && /hold a finger/i.test(help), `the phone's help: ${help}`);
+    check(/\btap\b/i.test(help) && /hold a finger/i.test(help) && /slide/i.test(help) && /pinch/i.test(help),
+      `the phone's help: ${help}`);
     check(!/key|right.?click|\bF2\b|arrow|Ctrl/i.test(help), `the phone's help names keys: ${help}`);
   },
   async help_on_a_desktop({ page }) {

@@ -1,7 +1,8 @@
 'use strict';
 // The README's pictures of the page: an Intermediate game after its first click, with the
 // status line, the controls and the help under the board, as chromium shows it; with "phone",
-// a Beginner game on a phone held upright, the whole screen, after a tap.
+// an Expert game on a phone held upright, the whole screen, after a tap: the board at the size
+// a finger hits, its top left in view.
 // Usage: node tests/web/make-screenshot.js PAGE_FOLDER OUTPUT.png [phone]
 
 const fs = require('fs');
@@ -24,9 +25,15 @@ async function desktopShot(page) {
 }
 
 async function phoneShot(page) {
-  const point = await pagePoint(page, 4 * 20 + 10, 56 + 4 * 20 + 10);
+  const expert = await page.$eval('button[data-command="board"][data-value="2"]', (button) => {
+    const rect = button.getBoundingClientRect();
+    return { x: rect.left + rect.width / 2, y: rect.top + rect.height / 2 };
+  });
+  await page.touchscreen.tap(expert.x, expert.y);
+  await waitFor('Expert in the touch view', () => page.evaluate(() =>
+    window.tessarkTouchLayout && window.tessarkTouchLayout.viewWidth === 600));
+  const point = await pagePoint(page, 4 * 20 + 10, 56 + 3 * 20 + 10);
   await page.touchscreen.tap(point.x, point.y);
-  await page.$eval('#help', (help) => { help.open = true; });
   await new Promise((resolve) => setTimeout(resolve, 3500));
   // Half the phone's three screen pixels to one keeps the picture sharp and small.
   return page.screenshot({ type: 'png', clip: { x: 0, y: 0, width: PHONE.width, height: PHONE.height, scale: 0.5 } });
