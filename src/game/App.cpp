@@ -137,6 +137,7 @@ void PlaceWindowAtSavedPosition() {
 }
 
 void FitWindowToBoard() {
+    // A phone's page asks for the touch view before the first frame; the window follows either way.
     FollowTouchScreen();
     SizeWindowToView();
     PlaceWindowAtSavedPosition();

@@ -63,7 +63,9 @@ bool LoopFrame() {
     }
     CheckLongPress(SDL_GetTicks());
     DropEndedSavedGame();
-    FollowTouchScreen();
+    if (FollowTouchScreen()) {
+        SizeWindowToView();
+    }
     PresentFrame(mGameOver);
     // The page remembers the game's size with the choices, so it learns of the layout first.
     ShowTouchLayout(mTouchView ? &mTouchLayout : nullptr);

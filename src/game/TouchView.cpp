@@ -6,7 +6,6 @@
 #include "Log.h"
 #include "Platform.h"
 #include "RecordsView.h"
-#include "View.h"
 #include "Window.h"
 
 #include <SDL.h>
@@ -112,7 +111,7 @@ void Pinch() {
 
 } // namespace
 
-void FollowTouchScreen() {
+bool FollowTouchScreen() {
     int width = 0;
     int height = 0;
     int minCell = 0;
@@ -120,7 +119,7 @@ void FollowTouchScreen() {
     if (wanted == mTouchView &&
         (!wanted || (width == mTouchLayout.screenWidth && height == mTouchLayout.screenHeight &&
                      minCell == mTouchLayout.minCell))) {
-        return;
+        return false;
     }
     mTouchView = wanted;
     if (wanted) {
@@ -129,7 +128,7 @@ void FollowTouchScreen() {
         KeepBoardView(mTouchLayout.board, before);
     }
     ForgetTouchViewFingers();
-    SizeWindowToView();
+    return true;
 }
 
 void ResetTouchView() {

@@ -13,8 +13,8 @@
 using FingerId = std::pair<Sint64, Sint64>;
 
 // Once a frame: takes the screen the platform asks for. A new size keeps the board's zoom and
-// pan within the new limits; the window follows.
-void FollowTouchScreen();
+// pan within the new limits; true when the window's size must follow (SizeWindowToView).
+bool FollowTouchScreen();
 
 // A new board or a new game starts at the board's default view.
 void ResetTouchView();
