@@ -22,8 +22,14 @@ async function timeMusicKey(page, state) {
   return ended - started;
 }
 
+// Chromium starts the site's renderer process (about a second on a busy 2-core machine) at
+// random before or after the navigation that the page's clock starts from, which split the
+// loads of every build into a fast and a slow group. So each load first opens an address of
+// the site that is not there (nothing of the page is fetched, cached or stored), and the page
+// then loads into the process already started: the figure is the page's own time.
 async function timeLoad(browser, url) {
-  const { page } = await openPage(browser, url);
+  const { page } = await openPage(browser, url + 'not-there');
+  await page.goto(url);
   const firstFrame = await waitFor('the first frame', () => page.evaluate(() => window.tessarkFirstFrameMs));
   await page.focus('#canvas');
   const firstMusic = await timeMusicKey(page, 'on');
