@@ -156,9 +156,24 @@ async function click(page, [x, y], button = 'left') {
 }
 
 async function tap(page, [x, y]) {
-  const point = await pagePoint(page, x, y);
-  await page.touchscreen.tap(point.x, point.y);
+  await quickTap(page, await pagePoint(page, x, y));
 }
+
+// Finger events through the browser's own touch input, sent at once: the browser hands them to
+// the page in order, and a slow frame of a busy machine cannot come between them and make a
+// tap a long press.
+async function touchEvents(page, events) {
+  const client = await page.createCDPSession();
+  try {
+    await Promise.all(events.map((event) => client.send('Input.dispatchTouchEvent', event)));
+  } finally {
+    await client.detach();
+  }
+}
+
+// A tap at a CSS point: the finger down and up again.
+const quickTap = (page, { x, y }) => touchEvents(page, [
+  { type: 'touchStart', touchPoints: [{ x, y }] }, { type: 'touchEnd', touchPoints: [] }]);
 
 // A paused game: its board, corners included, under one plain colour.
 const pausedCover = (shot, columns, rows) =>
@@ -626,8 +641,9 @@ async function checkFirstPlace(page, frame) {
   });
   check(seen.first.frame === frame, `the first paint showed a ${seen.first.frame} frame`);
   check(seen.first.place === seen.now, `the game moved from ${seen.first.place} to ${seen.now}`);
-  // A program the browser kept compiled may draw before the page is parsed to its end.
-  check(seen.first.drawn || /^Loading Tessark/.test(seen.first.loading),
+  // A program the browser kept compiled may draw before the page is parsed to its end, and on a
+  // busy machine the download may be done before it.
+  check(seen.first.drawn || /^(Loading|Starting) Tessark/.test(seen.first.loading),
     `the first paint said ${JSON.stringify(seen.first.loading)}`);
   check(seen.shifts.length === 0, `layout shifts:\n${seen.shifts.join('\n')}`);
 }
@@ -656,20 +672,19 @@ function watchFirstPlace() {
 
 // --- a phone's touch view: the board zoomed and panned between the header and the touch bar
 
-// Fingers through the browser's own touch input: each step lists where every finger is, in CSS
-// pixels; the first step puts them down, the last one lifts them after holdMs.
+// Fingers moving: each step lists where every finger is, in CSS pixels; the first step puts
+// them down, the last one lifts them (after holdMs, for a long press).
 async function gesture(page, steps, holdMs = 0) {
-  const client = await page.createCDPSession();
   const points = (step) => step.map(([x, y], id) => ({ x, y, id }));
-  try {
-    await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(steps[0]) });
-    for (const step of steps.slice(1)) {
-      await client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(step) });
-    }
-    if (holdMs > 0) await new Promise((resolve) => setTimeout(resolve, holdMs));
-    await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  } finally {
-    await client.detach();
+  const moves = [{ type: 'touchStart', touchPoints: points(steps[0]) },
+    ...steps.slice(1).map((step) => ({ type: 'touchMove', touchPoints: points(step) }))];
+  const end = { type: 'touchEnd', touchPoints: [] };
+  if (holdMs > 0) {
+    await touchEvents(page, moves);
+    await new Promise((resolve) => setTimeout(resolve, holdMs));
+    await touchEvents(page, [end]);
+  } else {
+    await touchEvents(page, [...moves, end]);
   }
 }
 
@@ -1073,7 +1088,7 @@ const CASES = {
     await gesture(page, slide(middle, [middle[0] + 60, middle[1] + 40]).map((point) => [point]));
     const target = await cellOnScreen(page, 7, 5);
     check(same(await screenPixel(page, target), GREY), 'the cell to tap is not closed');
-    await page.touchscreen.tap(target.x, target.y);
+    await quickTap(page, target);
     await waitFor('the cell under the finger to open', async () =>
       same(await screenPixel(page, target), OPEN_FILL));
     // A closed cell wholly on the screen (a cell partly off it or under the header fails the
