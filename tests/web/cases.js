@@ -161,11 +161,19 @@ async function tap(page, [x, y]) {
 
 // Finger events through the browser's own touch input, sent at once: the browser hands them to
 // the page in order, and a slow frame of a busy machine cannot come between them and make a
-// tap a long press.
-async function touchEvents(page, events) {
+// tap a long press. With holdMs, the last one (the lift) follows that much later; the browser
+// keeps the fingers of one session, so the lift goes through the same one.
+async function touchEvents(page, events, holdMs = 0) {
   const client = await page.createCDPSession();
+  const send = (some) => Promise.all(some.map((event) => client.send('Input.dispatchTouchEvent', event)));
   try {
-    await Promise.all(events.map((event) => client.send('Input.dispatchTouchEvent', event)));
+    if (holdMs > 0) {
+      await send(events.slice(0, -1));
+      await new Promise((resolve) => setTimeout(resolve, holdMs));
+      await send(events.slice(-1));
+    } else {
+      await send(events);
+    }
   } finally {
     await client.detach();
   }
@@ -678,14 +686,7 @@ async function gesture(page, steps, holdMs = 0) {
   const points = (step) => step.map(([x, y], id) => ({ x, y, id }));
   const moves = [{ type: 'touchStart', touchPoints: points(steps[0]) },
     ...steps.slice(1).map((step) => ({ type: 'touchMove', touchPoints: points(step) }))];
-  const end = { type: 'touchEnd', touchPoints: [] };
-  if (holdMs > 0) {
-    await touchEvents(page, moves);
-    await new Promise((resolve) => setTimeout(resolve, holdMs));
-    await touchEvents(page, [end]);
-  } else {
-    await touchEvents(page, [...moves, end]);
-  }
+  await touchEvents(page, [...moves, { type: 'touchEnd', touchPoints: [] }], holdMs);
 }
 
 // From a to b in a few steps, as a finger slides.
