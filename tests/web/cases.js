@@ -968,7 +968,7 @@ const CASES = {
     check(await page.evaluate(() => window.tessarkExitStatus === undefined), 'the game ended');
     const title = log.lastIndexOf('Beginner 9x9/10, no-guess on');
     check(title >= 0 && /^ {2}played 1, won 1 \(100 %\)/.test(log[title + 1]) &&
-      new RegExp(`  3BV +${threeBV}  `).test(log[title + 2]), `--records printed:\n${log.join('\n')}`);
+      new RegExp(`  3BV +${threeBV} +\\d+\\.\\d\\d 3BV/s  `).test(log[title + 2]), `--records printed:\n${log.join('\n')}`);
   },
 
   // A new game after a kept game came back ends it for good (Q no longer ends a page's game):
