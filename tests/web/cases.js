@@ -678,6 +678,17 @@ function watchFirstPlace() {
   });
 }
 
+// Runs in the page before its own scripts: for each registration of a service worker, whether
+// the game had drawn its first frame then.
+function watchWorkerRegistration() {
+  window.tessarkWorkerRegistered = [];
+  const register = ServiceWorkerContainer.prototype.register;
+  ServiceWorkerContainer.prototype.register = function (...args) {
+    window.tessarkWorkerRegistered.push(window.tessarkFirstFrameMs !== undefined);
+    return register.apply(this, args);
+  };
+}
+
 // --- a phone's touch view: the board zoomed and panned between the header and the touch bar
 
 // Fingers moving: each step lists where every finger is, in CSS pixels; the first step puts
@@ -1266,10 +1277,14 @@ const CASES = {
       s.width === 600 && cellIsClosed(s, 29, 15) && minesLeft(s) === '099');
   },
 
-  // After one visit the game starts and plays without the site.
+  // After one visit the game starts and plays without the site. The first visit keeps the
+  // files only once the game has drawn, so that keeping them does not slow its start.
   async offline({ page, server }) {
     await freshBoard(page);
     await serviceWorkerActive(page);
+    const registered = await page.evaluate(() => window.tessarkWorkerRegistered);
+    check(registered.length > 0 && registered.every((drawn) => drawn),
+      `the worker registered before the first frame: ${registered}`);
     server.stop();
     await page.reload();
     await checkFreshBeginner(page);
@@ -1445,6 +1460,7 @@ const SETUP = {
   cells_on_its_side_with_address_bar: { viewport: { ...LANDSCAPE, height: LANDSCAPE.height - 50 } },
   pan_and_pinch: { viewport: PHONE },
   narrow_window_with_a_mouse: { viewport: { ...DESKTOP_WITHOUT_TOUCH, width: 390, height: 844 } },
+  offline: { before: watchWorkerRegistration },
   first_paint: { before: watchFirstPlace },
   first_paint_on_a_phone: { before: watchFirstPlace, viewport: PHONE },
   phone_choices: { viewport: PHONE },
